@@ -1,0 +1,85 @@
+// The console services the viewer core reaches the outside world through:
+// the PC video and keyboard services and the DOS file services, one member
+// function each. The core calls nothing else; every backend (the in-memory
+// PC, the terminal, a real-mode DOS build) implements this interface.
+#pragma once
+
+#include <cstdint>
+
+namespace selfdoc {
+
+inline constexpr int screen_rows = 25;
+inline constexpr int screen_columns = 80;
+
+// A key as the PC keyboard service reports it: the key's scan code and the
+// character it types (0 when it types none).
+struct Key {
+    std::uint8_t scan = 0;
+    std::uint8_t character = 0;
+
+    friend constexpr bool operator==(Key, Key) = default;
+};
+
+// What a key read yields: a key, or the news that no key will ever come
+// again (the terminal hung up, a key script ran out). The core then leaves
+// its command chain at once, drawing nothing more.
+struct KeyRead {
+    bool ended = false;
+    Key key{};
+};
+
+struct CursorPosition {
+    std::uint8_t row = 0;
+    std::uint8_t column = 0;
+};
+
+// A rectangle of the screen, corners included.
+struct Window {
+    std::uint8_t top = 0;
+    std::uint8_t left = 0;
+    std::uint8_t bottom = screen_rows - 1;
+    std::uint8_t right = screen_columns - 1;
+};
+
+using FileHandle = int;
+
+class Console {
+public:
+    Console() = default;
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    // Video 02h: place the cursor on page 0.
+    virtual void set_cursor(std::uint8_t row, std::uint8_t column) = 0;
+    // Video 03h: where the cursor stands on page 0.
+    [[nodiscard]] virtual CursorPosition read_cursor() const = 0;
+    // Video 06h: move the window's rows up by count; freed rows blank in
+    // fill. A count of 0 blanks the whole window. The cursor stays.
+    virtual void scroll_up(std::uint8_t count, Window window, std::uint8_t fill) = 0;
+    // Video 07h: the same, downwards.
+    virtual void scroll_down(std::uint8_t count, Window window, std::uint8_t fill) = 0;
+    // Video 09h: count copies of character in attribute from the cursor
+    // rightwards; the cursor stays.
+    virtual void write_char_attr(std::uint8_t character, std::uint8_t attribute,
+                                 std::uint16_t count) = 0;
+    // Video 0Eh: teletype output, keeping the attribute of the cell.
+    virtual void teletype(std::uint8_t character) = 0;
+    // Keyboard 00h: wait for a key.
+    virtual KeyRead read_key() = 0;
+    // DOS 09h: write text up to its dollar sign to the standard output.
+    virtual void display_string(const std::uint8_t* text) = 0;
+    // DOS 3Ch: create a file (or empty an existing one, or open a device).
+    virtual bool create_file(const char* name, FileHandle& handle) = 0;
+    // DOS 3Dh: open for reading and writing, access mode 2.
+    virtual bool open_file(const char* name, FileHandle& handle) = 0;
+    // DOS 40h: write count bytes; the number written, or -1 on an error.
+    virtual std::int32_t write_file(FileHandle handle, const std::uint8_t* bytes,
+                                    std::uint16_t count) = 0;
+    // DOS 3Eh: close a handle.
+    virtual void close_file(FileHandle handle) = 0;
+
+protected:
+    ~Console() = default;
+};
+
+}  // namespace selfdoc

@@ -1,0 +1,59 @@
+// The viewer's one 64 KiB segment and the fixed places in it. Every address
+// is a 16-bit offset; words are little-endian. An address can never leave
+// the segment: a word at 0xFFFF takes its high byte from 0x0000, as the
+// real-mode machine does.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace selfdoc {
+
+using Address = std::uint16_t;
+
+inline constexpr std::size_t segment_size = 0x10000;
+
+// Where the program image begins; below it lies the DOS program prefix.
+inline constexpr Address image_address = 0x0100;
+// The signature that marks a segment image as selfdoc's.
+inline constexpr Address signature_address = 0x0100;
+inline constexpr char segment_signature[] = "SELFDOC SEGMENT 1";
+inline constexpr std::size_t signature_length = sizeof(segment_signature) - 1;
+// The title row template, in the viewer's data.
+inline constexpr Address title_line_address = 0x0A7D;
+inline constexpr std::size_t title_line_length = 80;
+inline constexpr std::size_t title_text_length = 78;
+// The document block: a six-word header, then the text.
+inline constexpr Address block_address = 0x0CE9;
+inline constexpr Address text_address = 0x0CF5;
+// Bytes kept free at the top of the segment for the stack of a DOS build.
+inline constexpr std::size_t stack_reserve = 0x1000;
+// The first address the block may not reach.
+inline constexpr std::size_t block_limit = segment_size - stack_reserve;
+
+class Segment {
+public:
+    explicit Segment(std::uint8_t* bytes) : m_bytes(bytes) {}
+
+    [[nodiscard]] std::uint8_t byte(Address address) const { return m_bytes[address]; }
+    void set_byte(Address address, std::uint8_t value) { m_bytes[address] = value; }
+
+    [[nodiscard]] std::uint16_t word(Address address) const
+    {
+        const auto high = static_cast<Address>(address + 1);
+        return static_cast<std::uint16_t>(m_bytes[address] | (m_bytes[high] << 8));
+    }
+
+    void set_word(Address address, std::uint16_t value)
+    {
+        m_bytes[address] = static_cast<std::uint8_t>(value & 0xFF);
+        m_bytes[static_cast<Address>(address + 1)] = static_cast<std::uint8_t>(value >> 8);
+    }
+
+    [[nodiscard]] const std::uint8_t* data() const { return m_bytes; }
+
+private:
+    std::uint8_t* m_bytes;
+};
+
+}  // namespace selfdoc

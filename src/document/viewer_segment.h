@@ -1,0 +1,15 @@
+// The segment image that the viewer carries: a section of its own in the
+// executable, which mkselfdoc replaces in a copy of the viewer.
+#pragma once
+
+#include <cstdint>
+
+#include "core/segment.h"
+
+namespace selfdoc {
+
+inline constexpr char viewer_segment_section[] = ".selfdoc";
+
+extern std::uint8_t viewer_segment[segment_size];
+
+}  // namespace selfdoc
