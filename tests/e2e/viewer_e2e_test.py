@@ -1,0 +1,218 @@
+"""End-to-end runs of packed viewers in a real terminal (tmux, 80 x 25):
+typed keys in, the screen and its colours read back."""
+
+import argparse
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from tmux_screen import TmuxSession
+
+MKSELFDOC = None
+SELFDOC = None
+
+
+def fixture_document():
+    lines = []
+    for i in range(1, 61):
+        if i == 10:
+            lines.append("line 10 turns ~1Eyellow on blue~07 and back")
+        elif i == 23:
+            lines.append("line 23 ends in ~4Fwhite on red")
+        elif i == 30:
+            lines.append("line 30 " + "-" * 40 + " column 49: ~~X" + "=" * 30 + "|")
+        else:
+            lines.append(f"line {i}")
+    return ("\n".join(lines) + "\n").encode()
+
+
+CONTROL_LINE = b"esc:\x1b[2J bel:\x07 nul:\x00 ff:\xff smile:\x01 house:\x7f bar:\xb3 block:\xdb tab:\t end"
+
+
+class Packed:
+    """A document packed into a viewer in a temporary folder."""
+
+    def __init__(self, document, title="E2E TITLE"):
+        self.dir = tempfile.TemporaryDirectory(prefix="selfdoc-e2e-")
+        source = os.path.join(self.dir.name, "doc.txt")
+        with open(source, "wb") as f:
+            f.write(document)
+        self.program = os.path.join(self.dir.name, "viewer")
+        subprocess.run([MKSELFDOC, "pack", source, "-o", self.program, "--title", title], check=True)
+
+
+class ViewerInTmux(unittest.TestCase):
+    def start(self, document=None, width=80, height=25, env=None, program=None):
+        if program is None:
+            self.packed = Packed(document if document is not None else fixture_document())
+            program = self.packed.program
+        self.pidfile = os.path.join(tempfile.gettempdir(), f"selfdoc-e2e-{os.getpid()}-{id(self)}.pid")
+        command = f"echo $$ > {self.pidfile}; exec {program}"
+        self.session = TmuxSession(f"sh -c '{command}'", width, height, env)
+        self.addCleanup(self.session.kill)
+        return self.session
+
+    def wait_status(self, fragment):
+        return self.session.wait_for(lambda rows: len(rows) > 24 and fragment in rows[24])
+
+    def test_first_screen_status_row_and_colours(self):
+        s = self.start()
+        rows = self.wait_status("Row=0001,Col=001")
+        self.assertTrue(rows[0].startswith("E2E TITLE"))
+        self.assertEqual(rows[1].rstrip(), "line 1")
+        self.assertEqual(rows[23].rstrip(), "line 23 ends in white on red")
+        self.assertEqual(rows[24], "Esc=Quit,T=Print,F=Find,C=Cont,Keys=↑,↓,→,←,PgUp,PgDn,Home,End,Row=0001,Col=001")
+        cells = s.capture()
+        self.assertEqual(cells[0][0].attribute(), 0x0F)
+        self.assertEqual(cells[24][10].attribute(), 0x0F)
+        self.assertEqual(cells[1][0].attribute(), 0x07)
+        self.assertEqual(cells[10][14].attribute(), 0x1E)
+        self.assertEqual(cells[10][30].attribute(), 0x07)
+        self.assertEqual(cells[23][16].attribute(), 0x4F)
+        self.assertEqual(s.cursor(), (24, 79))
+
+    def test_moves_at_the_edges_and_colour_carried_across_redraws(self):
+        s = self.start()
+        self.wait_status("Row=0001")
+        s.keys("Up", "PageUp", "Left")
+        s.wait_stable()
+        self.assertIn("Row=0001,Col=001", s.text()[24])
+        s.keys("PageDown")
+        rows = self.wait_status("Row=0023")
+        self.assertEqual(rows[1].rstrip(), "line 23 ends in white on red")
+        cells = s.capture()
+        self.assertEqual(cells[2][0].attribute(), 0x4F)   # colour carried onto the next page
+        self.assertEqual(cells[2][79].attribute(), 0x4F)  # blank cells too
+        s.keys("End")
+        rows = self.wait_status("Row=0038")
+        self.assertEqual(rows[23].rstrip(), "line 60")
+        s.keys("Down", "PageDown")
+        s.wait_stable()
+        self.assertIn("Row=0038", s.text()[24])
+        self.assertEqual(s.text()[23].rstrip(), "line 60")
+        s.keys("Up")
+        rows = self.wait_status("Row=0037")
+        self.assertEqual(rows[1].rstrip(), "line 36")
+        self.assertEqual(rows[23].rstrip(), "line 59")
+        s.keys("Home")
+        rows = self.wait_status("Row=0001")
+        self.assertEqual(s.capture()[1][0].attribute(), 0x4F)  # Home keeps the colour in force
+        for _ in range(60):
+            s.keys("Right")
+        rows = self.wait_status("Col=1021")
+        s.keys("Left")
+        self.wait_status("Col=1001")
+
+    def test_sideways_and_one_line_scrolls(self):
+        s = self.start()
+        self.wait_status("Row=0001")
+        s.keys("PageDown", "Right", "Right")
+        rows = self.wait_status("Row=0023,Col=041")
+        self.assertEqual(rows[8].rstrip(), "-" * 8 + " column 49: ~X" + "=" * 30 + "|")
+        self.assertEqual(rows[7].rstrip(), "")
+        s.keys("Down")
+        rows = self.wait_status("Row=0024,Col=041")
+        self.assertEqual(rows[7].rstrip(), "-" * 8 + " column 49: ~X" + "=" * 30 + "|")
+
+    def test_keys_typed_ahead_are_all_carried_out(self):
+        s = self.start()
+        self.wait_status("Row=0001")
+        s.keys(*(["PageDown"] * 2 + ["Up"] * 5 + ["Down"] * 3 + ["t", "Enter", "Space"]))
+        self.wait_status("Row=0043")
+        s.wait_stable()
+        self.assertIn("Row=0043,Col=001", s.text()[24])
+
+    def test_control_bytes_show_as_glyphs_and_change_nothing_else(self):
+        s = self.start(b"before\n" + CONTROL_LINE + b"\nafter\n")
+        rows = self.wait_status("Row=0001")
+        s.wait_stable()
+        rows = s.text()
+        self.assertEqual(rows[2].rstrip(), "esc:←[2J bel:• nul:  ff:  smile:☺ house:⌂ bar:│ block:█ tab:○ end")
+        self.assertEqual(rows[1].rstrip(), "before")
+        self.assertEqual(rows[3].rstrip(), "after")
+        self.assertTrue(rows[0].startswith("E2E TITLE"))
+        self.assertIn("Row=0001,Col=001", rows[24])
+        self.assertEqual(s.cursor(), (24, 79))
+
+    def test_quit_leaves_the_last_view_and_the_prompt_on_row_23(self):
+        s = self.start()
+        self.wait_status("Row=0001")
+        s.keys("PageDown")
+        self.wait_status("Row=0023")
+        s.keys("Escape")
+        rows = s.wait_for(lambda r: r[23].startswith("EXITED:0"))
+        self.assertEqual(rows[1].rstrip(), "line 23 ends in white on red")
+        self.assertEqual(rows[22].rstrip(), "line 44")
+        self.assertEqual(rows[24].strip(), "")
+        self.assertTrue(rows[0].startswith("E2E TITLE"))
+
+    def test_truecolor_uses_the_vga_palette(self):
+        s = self.start(env={"COLORTERM": "truecolor"})
+        self.wait_status("Row=0001")
+        s.wait_stable()
+        out = s._tmux("capture-pane", "-e", "-p").stdout
+        self.assertIn("38;2;255;255;85", out)   # yellow, 0x0E
+        self.assertIn("48;2;0;0;170", out)      # blue background, 0x1_
+        cells = s.capture()
+        self.assertEqual(cells[10][14].attribute(), 0x1E)
+        self.assertEqual(cells[0][0].attribute(), 0x0F)
+
+    def test_small_terminal_shows_a_notice_until_it_is_large_enough(self):
+        s = self.start(width=60, height=20)
+        rows = s.wait_for(lambda r: any("80" in line and "25" in line for line in r))
+        self.assertFalse(any("Row=" in line for line in rows))
+        s.resize(80, 25)
+        rows = self.wait_status("Row=0001,Col=001")
+        self.assertEqual(rows[1].rstrip(), "line 1")
+        s.resize(100, 30)
+        s.wait_stable()
+        rows = s.text()
+        self.assertIn("Row=0001,Col=001", rows[24])
+        self.assertEqual(rows[25].strip(), "")
+
+    def test_a_closed_terminal_ends_the_viewer(self):
+        s = self.start()
+        self.wait_status("Row=0001")
+        with open(self.pidfile) as f:
+            pid = int(f.read())
+        s.kill()
+        deadline = time.time() + 5
+        while time.time() < deadline:
+            try:
+                os.kill(pid, 0)
+            except ProcessLookupError:
+                return
+            time.sleep(0.05)
+        self.fail("the viewer outlived its terminal")
+
+    def test_built_in_manual_first_page(self):
+        s = self.start(program=SELFDOC)
+        rows = self.wait_status("Row=0001,Col=001")
+        self.assertIn("selfdoc", rows[0])
+        text = "\n".join(rows)
+        self.assertIn("F1", text)
+        self.assertIn("F10", text)
+
+
+class WithoutATerminal(unittest.TestCase):
+    def test_no_terminal_is_a_clear_error(self):
+        packed = Packed(b"text\n")
+        run = subprocess.run([packed.program], stdin=subprocess.DEVNULL, capture_output=True,
+                             start_new_session=True, timeout=10)
+        self.assertEqual(run.returncode, 1)
+        self.assertEqual(run.stdout, b"")
+        self.assertIn(b"terminal", run.stderr)
+        self.assertEqual(run.stderr.count(b"\n"), 1)
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--mkselfdoc", required=True)
+    parser.add_argument("--selfdoc", required=True)
+    args, rest = parser.parse_known_args()
+    MKSELFDOC, SELFDOC = args.mkselfdoc, args.selfdoc
+    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
