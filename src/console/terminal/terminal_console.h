@@ -5,6 +5,9 @@
 #include <string>
 
 #include "console/memory_pc.h"
+#include "console/terminal/key_decoder.h"
+#include "console/terminal/presenter.h"
+#include "console/terminal/tty.h"
 
 namespace selfdoc {
 
@@ -26,6 +29,31 @@ public:
     void display_string(const std::uint8_t* text) override;
     // Presents the last frame and gives the terminal back.
     void finish();
+
+private:
+    // Reads what the terminal sends within timeout_ms (-1: until something
+    // comes) and decodes it.
+    void take_input(int timeout_ms);
+    // Follows a change of the window's size: the notice, or a full repaint.
+    void check_size();
+    void present();
+    void send(std::string_view bytes);
+    // The keyboard mode to the kitty protocol once the terminal has said it
+    // speaks it.
+    void answer_replies();
+    // What a signal or exit sends to leave the terminal as it was.
+    void update_way_out();
+
+    Tty m_tty;
+    KeyDecoder m_decoder;
+    Presenter m_presenter{ColourMode::sixteen};
+    TerminalSize m_size{};
+    bool m_started = false;
+    bool m_finished = false;
+    bool m_ended = false;
+    bool m_small = false;
+    bool m_kitty = false;
+    bool m_stdout_is_terminal = false;
 };
 
 }  // namespace selfdoc

@@ -1,0 +1,110 @@
+#include "console/terminal/glyphs.h"
+
+#include <array>
+
+namespace selfdoc {
+namespace {
+
+// The glyphs of the bytes 0x00-0x1F and 0x7F-0xFF; 0x20-0x7E are ASCII.
+constexpr std::array<char32_t, 32> low_glyphs{
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
+    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
+    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
+};
+
+constexpr std::array<char32_t, 129> high_glyphs{
+    0x2302,  // 0x7F
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
+    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x0020,
+};
+
+struct Utf8Glyph {
+    std::array<char, 4> bytes{};
+    std::uint8_t length = 0;
+};
+
+constexpr Utf8Glyph encode_utf8(char32_t code_point)
+{
+    Utf8Glyph glyph;
+    auto put = [&glyph](unsigned value) {
+        glyph.bytes.at(glyph.length++) = static_cast<char>(value);
+    };
+    if (code_point < 0x80) {
+        put(code_point);
+    } else if (code_point < 0x800) {
+        put(0xC0U | (code_point >> 6U));
+        put(0x80U | (code_point & 0x3FU));
+    } else {
+        put(0xE0U | (code_point >> 12U));
+        put(0x80U | ((code_point >> 6U) & 0x3FU));
+        put(0x80U | (code_point & 0x3FU));
+    }
+    return glyph;
+}
+
+constexpr char32_t code_point_of(unsigned character)
+{
+    if (character < 0x20)
+        return low_glyphs.at(character);
+    if (character < 0x7F)
+        return character;
+    return high_glyphs.at(character - 0x7F);
+}
+
+constexpr std::array<Utf8Glyph, 256> make_utf8_table()
+{
+    std::array<Utf8Glyph, 256> table{};
+    for (unsigned character = 0; character < table.size(); ++character)
+        table.at(character) = encode_utf8(code_point_of(character));
+    return table;
+}
+
+constexpr std::array<Utf8Glyph, 256> utf8_table = make_utf8_table();
+
+}  // namespace
+
+char32_t glyph_code_point(std::uint8_t character)
+{
+    return code_point_of(character);
+}
+
+std::string_view glyph_utf8(std::uint8_t character)
+{
+    const Utf8Glyph& glyph = utf8_table.at(character);
+    return {glyph.bytes.data(), glyph.length};
+}
+
+bool glyph_is_blank(std::uint8_t character)
+{
+    return code_point_of(character) == U' ';
+}
+
+std::optional<std::uint8_t> cp437_from_code_point(char32_t code_point)
+{
+    if (code_point >= 0x20 && code_point < 0x7F)
+        return static_cast<std::uint8_t>(code_point);
+    // Bytes 0x01-0x1F stand for control characters when typed, so only the
+    // upper half is looked up.
+    for (unsigned character = 0x80; character < 0xFF; ++character) {
+        if (code_point_of(character) == code_point)
+            return static_cast<std::uint8_t>(character);
+    }
+    return std::nullopt;
+}
+
+}  // namespace selfdoc
