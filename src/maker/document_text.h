@@ -11,6 +11,8 @@ namespace selfdoc {
 struct DocumentText {
     std::vector<std::uint8_t> lines;  // each line ended by CR LF
     std::string error;                // why the input was refused
+    std::size_t error_line = 0;       // where, counted from 1
+    std::size_t error_column = 0;
     bool ok = false;
 };
 

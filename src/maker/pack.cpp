@@ -1,23 +1,15 @@
 #include "maker/pack.h"
 
 #include <algorithm>
+#include <memory>
 #include <sys/stat.h>
-#include <vector>
 
-#include "core/block_builder.h"
-#include "maker/document_text.h"
 #include "maker/elf_section.h"
-#include "maker/file_bytes.h"
 #include "maker/output_file.h"
 
 namespace selfdoc {
 
 namespace {
-
-PackOutcome refuse(const std::string& file, const std::string& reason)
-{
-    return PackOutcome{false, file, reason};
-}
 
 bool same_file(const std::string& a, const std::string& b)
 {
@@ -25,20 +17,6 @@ bool same_file(const std::string& a, const std::string& b)
     struct stat second {};
     return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
-std::string title_problem(const std::string& title)
-{
-    if (title.size() > title_text_length)
-        return "the title has " + std::to_string(title.size()) + " characters; the title row holds " +
-               std::to_string(title_text_length);
-    const bool control = std::any_of(title.begin(), title.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte == 0x7F;
-    });
-    if (control)
-        return "the title holds a control character";
-    return {};
 }
 
 }  // namespace
@@ -52,7 +30,7 @@ std::string default_title(const std::string& input)
     std::string clean;
     for (const char c : name) {
         const auto byte = static_cast<unsigned char>(c);
-        clean.push_back(byte < 0x20 || byte == 0x7F ? '?' : c);
+        clean.push_back(byte < 0x20 || byte >= 0x7F ? '?' : c);
     }
     if (clean.size() > title_text_length)
         clean.resize(title_text_length);
@@ -60,39 +38,49 @@ std::string default_title(const std::string& input)
     return std::string(left, ' ') + clean;
 }
 
-PackOutcome pack_document(const PackRequest& request)
+PreparedDocument prepare_document(const DocumentOptions& options)
 {
-    const std::string title = request.title.value_or(default_title(request.input));
-    if (const std::string problem = title_problem(title); !problem.empty())
-        return refuse(request.output, problem);
-    if (request.input != "-" && same_file(request.input, request.output))
-        return refuse(request.output, "is the input document; it is not overwritten");
-    if (same_file("/proc/self/exe", request.output))
-        return refuse(request.output, "is this mkselfdoc; it is not overwritten");
+    PreparedDocument prepared;
+    const TitleRow title = make_title(options.title.value_or(default_title(options.input)), options.encoding);
+    if (!title.ok) {
+        prepared.error = SourceError{"--title", 0, 0, title.reason};
+        return prepared;
+    }
+    const DocumentSource source = load_document(options.input, options.encoding);
+    if (!source.ok) {
+        prepared.error = source.error;
+        return prepared;
+    }
+    prepared.warnings = lint_document(source.lines);
+    prepared.image = std::make_unique<SegmentImage>();
+    if (!build_segment(source.lines, title.bytes, *prepared.image, prepared.error.reason)) {
+        prepared.error.file = source.error.file;
+        prepared.image.reset();
+        return prepared;
+    }
+    prepared.ok = true;
+    return prepared;
+}
 
-    std::vector<std::uint8_t> input;
-    std::string error;
-    if (!read_file_bytes(request.input, input, error))
-        return refuse(request.input, error);
-    const DocumentText document = normalize_document(input);
-    if (!document.ok)
-        return refuse(request.input, document.error);
-
-    static SegmentImage image;
-    const std::span<const std::uint8_t> title_bytes(reinterpret_cast<const std::uint8_t*>(title.data()),
-                                                    title.size());
-    if (!build_segment(document.lines, title_bytes, image, error))
-        return refuse(request.input, error);
-
+bool write_viewer(std::span<const std::uint8_t> viewer, const SegmentImage& image, const std::string& input,
+                  const std::string& output, std::string& reason)
+{
+    if (input != "-" && same_file(input, output)) {
+        reason = "is the input document; it is not overwritten";
+        return false;
+    }
+    if (same_file("/proc/self/exe", output)) {
+        reason = "is this mkselfdoc; it is not overwritten";
+        return false;
+    }
     SectionPlace place;
-    if (!find_segment_section(request.viewer, place, error))
-        return refuse("(built-in viewer)", error);
-    std::vector<std::uint8_t> program(request.viewer.begin(), request.viewer.end());
+    if (!find_segment_section(viewer, place, reason)) {
+        reason = "the viewer mkselfdoc carries is damaged: " + reason;
+        return false;
+    }
+    std::vector<std::uint8_t> program(viewer.begin(), viewer.end());
     std::copy(image.begin(), image.end(), program.begin() + static_cast<std::ptrdiff_t>(place.offset));
-
-    if (!write_file_atomically(request.output, program, 0777, error))
-        return refuse(request.output, error);
-    return PackOutcome{true, {}, {}};
+    return write_file_atomically(output, program, 0777, reason);
 }
 
 }  // namespace selfdoc

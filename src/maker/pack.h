@@ -1,27 +1,40 @@
-// mkselfdoc pack: a document into a copy of the viewer.
+// mkselfdoc's work on documents and packed viewers, behind its commands.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
+
+#include "core/block_builder.h"
+#include "maker/document_source.h"
+#include "maker/encoding.h"
+#include "maker/lint.h"
 
 namespace selfdoc {
 
-struct PackRequest {
+struct DocumentOptions {
     std::string input;                 // a path, or "-" for the standard input
-    std::string output;
-    std::optional<std::string> title;  // the title row; by default made from the input's name
-    std::span<const std::uint8_t> viewer;  // the viewer executable to copy
+    std::optional<std::string> title;  // by default made from the input's name
+    Encoding encoding = Encoding::automatic;
 };
 
-struct PackOutcome {
+// A document turned into a segment image, with what the checks found.
+struct PreparedDocument {
     bool ok = false;
-    std::string file;    // the file the error is about
-    std::string reason;
+    SourceError error;                   // when not ok
+    std::vector<Finding> warnings;
+    std::unique_ptr<SegmentImage> image;  // when ok
 };
 
-PackOutcome pack_document(const PackRequest& request);
+PreparedDocument prepare_document(const DocumentOptions& options);
+
+// A copy of viewer with its segment replaced by image, written atomically
+// to output. False with the reason.
+bool write_viewer(std::span<const std::uint8_t> viewer, const SegmentImage& image, const std::string& input,
+                  const std::string& output, std::string& reason);
 
 // The title row a document gets when none is given: its file name, centred.
 std::string default_title(const std::string& input);

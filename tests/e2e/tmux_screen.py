@@ -45,8 +45,8 @@ def _colour(params, i, default_table):
 def parse_capture(text, columns=80):
     """Turns capture-pane -e -p output into rows of Cells."""
     rows = []
+    fg = bg = None  # capture-pane carries the colours on from line to line
     for line in text.split("\n"):
-        fg = bg = None
         row = []
         pos = 0
         while pos < len(line):
@@ -116,6 +116,7 @@ class TmuxSession:
         self._tmux("send-keys", "-l", text)
 
     def resize(self, width, height):
+        self.width, self.height = width, height
         self._tmux("resize-window", "-x", str(width), "-y", str(height))
 
     def capture(self):

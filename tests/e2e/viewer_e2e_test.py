@@ -42,13 +42,15 @@ class Packed:
         with open(source, "wb") as f:
             f.write(document)
         self.program = os.path.join(self.dir.name, "viewer")
-        subprocess.run([MKSELFDOC, "pack", source, "-o", self.program, "--title", title], check=True)
+        subprocess.run([MKSELFDOC, "pack", source, "-o", self.program, "--title", title], check=True,
+                       capture_output=True)
 
 
 class ViewerInTmux(unittest.TestCase):
     def start(self, document=None, width=80, height=25, env=None, program=None):
         if program is None:
             self.packed = Packed(document if document is not None else fixture_document())
+            self.addCleanup(self.packed.dir.cleanup)
             program = self.packed.program
         self.pidfile = os.path.join(tempfile.gettempdir(), f"selfdoc-e2e-{os.getpid()}-{id(self)}.pid")
         command = f"echo $$ > {self.pidfile}; exec {program}"
@@ -69,6 +71,7 @@ class ViewerInTmux(unittest.TestCase):
         cells = s.capture()
         self.assertEqual(cells[0][0].attribute(), 0x0F)
         self.assertEqual(cells[24][10].attribute(), 0x0F)
+        self.assertEqual(cells[24][79].bg, 0)
         self.assertEqual(cells[1][0].attribute(), 0x07)
         self.assertEqual(cells[10][14].attribute(), 0x1E)
         self.assertEqual(cells[10][30].attribute(), 0x07)
@@ -86,7 +89,7 @@ class ViewerInTmux(unittest.TestCase):
         self.assertEqual(rows[1].rstrip(), "line 23 ends in white on red")
         cells = s.capture()
         self.assertEqual(cells[2][0].attribute(), 0x4F)   # colour carried onto the next page
-        self.assertEqual(cells[2][79].attribute(), 0x4F)  # blank cells too
+        self.assertEqual(cells[2][79].bg, 4)              # blank cells too
         s.keys("End")
         rows = self.wait_status("Row=0038")
         self.assertEqual(rows[23].rstrip(), "line 60")
@@ -96,7 +99,7 @@ class ViewerInTmux(unittest.TestCase):
         self.assertEqual(s.text()[23].rstrip(), "line 60")
         s.keys("Up")
         rows = self.wait_status("Row=0037")
-        self.assertEqual(rows[1].rstrip(), "line 36")
+        self.assertEqual(rows[1].rstrip(), "line 37")
         self.assertEqual(rows[23].rstrip(), "line 59")
         s.keys("Home")
         rows = self.wait_status("Row=0001")
@@ -121,10 +124,13 @@ class ViewerInTmux(unittest.TestCase):
     def test_keys_typed_ahead_are_all_carried_out(self):
         s = self.start()
         self.wait_status("Row=0001")
-        s.keys(*(["PageDown"] * 2 + ["Up"] * 5 + ["Down"] * 3 + ["t", "Enter", "Space"]))
-        self.wait_status("Row=0043")
+        # Two pages down stop at the last full page (top line 37), then
+        # five up and three down.
+        s.keys(*(["PageDown"] * 2 + ["Up"] * 5 + ["Down"] * 3 + ["Enter", "Space", "x"]))
+        self.wait_status("Row=0036")
         s.wait_stable()
-        self.assertIn("Row=0043,Col=001", s.text()[24])
+        self.assertIn("Row=0036,Col=001", s.text()[24])
+        self.assertEqual(s.text()[1].rstrip(), "line 36")
 
     def test_control_bytes_show_as_glyphs_and_change_nothing_else(self):
         s = self.start(b"before\n" + CONTROL_LINE + b"\nafter\n")
@@ -201,6 +207,7 @@ class ViewerInTmux(unittest.TestCase):
 class WithoutATerminal(unittest.TestCase):
     def test_no_terminal_is_a_clear_error(self):
         packed = Packed(b"text\n")
+        self.addCleanup(packed.dir.cleanup)
         run = subprocess.run([packed.program], stdin=subprocess.DEVNULL, capture_output=True,
                              start_new_session=True, timeout=10)
         self.assertEqual(run.returncode, 1)

@@ -26,7 +26,7 @@ TEST(NormalizeDocument, LineEnds)
         {"trailing 0x1A dropped", "a\n\x1A", "a\r\n"},
         {"only one 0x1A dropped", "a\n\x1A\x1A", "a\r\n\x1A\r\n"},
         {"inner 0x1A kept", "a\x1A" "b\n", "a\x1A" "b\r\n"},
-        {"control bytes kept", std::string("\x1B[2J\t\x00\n", 6), std::string("\x1B[2J\t\x00\r\n", 7)},
+        {"control bytes kept", std::string("\x1B[2J\t\x00\n", 7), std::string("\x1B[2J\t\x00\r\n", 8)},
         {"lone CR refused", "a\rb\n", "", false},
         {"CR at the end refused", "a\r", "", false},
     };
@@ -38,7 +38,7 @@ TEST(NormalizeDocument, LineEnds)
         if (c.ok)
             EXPECT_EQ(std::string(text.lines.begin(), text.lines.end()), c.lines) << c.name;
         else
-            EXPECT_NE(text.error.find("line 1"), std::string::npos) << c.name << ": " << text.error;
+            EXPECT_EQ(text.error_line, 1U) << c.name << ": " << text.error;
     }
 }
 

@@ -82,7 +82,7 @@ TEST(Pack, DefaultTitleIsTheFileNameCentred)
                   .status,
               0);
     const std::string segment = packed_segment(dir.file("v"));
-    EXPECT_EQ(segment.substr(title_line_address + 1, 78), std::string(35, ' ') + "notes.txt" + std::string(34, ' '));
+    EXPECT_EQ(segment.substr(title_line_address + 1, 78), std::string(34, ' ') + "notes.txt" + std::string(35, ' '));
 }
 
 TEST(Pack, ErrorsNameTheFileLeaveNothingAndExitWithOne)
@@ -103,7 +103,7 @@ TEST(Pack, ErrorsNameTheFileLeaveNothingAndExitWithOne)
         {"input is a folder", quoted(dir.path()) + " -o " + quoted(dir.file("out")),
          dir.path() + ": is a directory"},
         {"lone carriage return", quoted(dir.file("bad.txt")) + " -o " + quoted(dir.file("out")),
-         dir.file("bad.txt") + ": line 2: a carriage return"},
+         dir.file("bad.txt") + ":2:2: a carriage return that does not end the line"},
         {"document too large", quoted(dir.file("huge.txt")) + " -o " + quoted(dir.file("out")),
          dir.file("huge.txt") + ": the document needs 60029 bytes"},
         {"unwritable folder", quoted(dir.file("doc.txt")) + " -o " + quoted(dir.file("locked/out")),
@@ -114,7 +114,7 @@ TEST(Pack, ErrorsNameTheFileLeaveNothingAndExitWithOne)
          dir.file("doc.txt") + ": is the input document"},
         {"title too long", quoted(dir.file("doc.txt")) + " -o " + quoted(dir.file("out")) + " --title " +
                                std::string(79, 'x'),
-         dir.file("out") + ": the title has 79 characters"},
+         "--title: has 79 characters; the title row holds 78"},
     };
     const bool root = ::geteuid() == 0;
     for (const Case& c : cases) {
@@ -136,7 +136,7 @@ TEST(Pack, UsageErrorsExitWithTwo)
                                         "pack a -o", "pack a -o out --bogus", "frobnicate"}) {
         const ProgramRun run = run_program(mkselfdoc + " " + arguments);
         EXPECT_EQ(run.status, 2) << arguments;
-        EXPECT_NE(run.err.find("Usage: mkselfdoc"), std::string::npos) << arguments;
+        EXPECT_NE(run.err.find("Try 'mkselfdoc --help'"), std::string::npos) << arguments;
     }
     const ProgramRun help = run_program(mkselfdoc + " --help");
     EXPECT_EQ(help.status, 0);

@@ -1,0 +1,49 @@
+#include "maker/packed_viewer.h"
+
+#include <algorithm>
+
+#include "core/document_block.h"
+#include "maker/elf_section.h"
+
+namespace selfdoc {
+
+PackedDocument read_segment(std::span<const std::uint8_t> image)
+{
+    PackedDocument document;
+    std::vector<std::uint8_t> copy(image.begin(), image.end());
+    Segment segment(copy.data());
+    const DocumentBlock block(segment);
+    const std::size_t length = block.document_length();
+    const std::int16_t lines = block.line_count();
+    const std::size_t table = block.line_table_address();
+    const std::size_t end = table + 2 * static_cast<std::size_t>(lines > 0 ? lines : 0);
+    if (lines < 1 || length < end_of_file_line.size() || table != text_address + length || end > segment_size) {
+        document.reason = "the document block is damaged (its header words do not fit together)";
+        return document;
+    }
+    const auto text_begin = image.begin() + text_address;
+    document.text.assign(text_begin, text_begin + static_cast<std::ptrdiff_t>(length));
+    if (!std::equal(end_of_file_line.begin(), end_of_file_line.end(), document.text.end() - 11) ||
+        static_cast<std::size_t>(std::count(document.text.begin(), document.text.end(), 0x0A)) !=
+            static_cast<std::size_t>(lines)) {
+        document.reason = "the document block is damaged (its text does not match its line count)";
+        return document;
+    }
+    const auto title_begin = image.begin() + title_line_address + 1;
+    document.title.assign(title_begin, title_begin + title_text_length);
+    document.line_count = static_cast<std::size_t>(lines);
+    document.block_end = end;
+    document.ok = true;
+    return document;
+}
+
+PackedDocument read_packed_viewer(std::span<const std::uint8_t> executable)
+{
+    SectionPlace place;
+    PackedDocument document;
+    if (!find_segment_section(executable, place, document.reason))
+        return document;
+    return read_segment(executable.subspan(place.offset, place.size));
+}
+
+}  // namespace selfdoc

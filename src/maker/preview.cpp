@@ -1,0 +1,100 @@
+#include "maker/preview.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "console/code_page_437.h"
+#include "console/memory_pc.h"
+#include "core/command_loop.h"
+#include "core/viewer.h"
+
+namespace selfdoc {
+
+namespace {
+
+// The 16 terminal colour numbers of the PC colours.
+constexpr int ansi_of_pc[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
+void append_glyph(std::string& out, std::uint8_t byte)
+{
+    char32_t value = code_page_437[byte];
+    if (byte == 0x00 || byte == 0xFF)
+        value = ' ';
+    if (value < 0x80) {
+        out.push_back(static_cast<char>(value));
+    } else if (value < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (value >> 6)));
+        out.push_back(static_cast<char>(0x80 | (value & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xE0 | (value >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((value >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (value & 0x3F)));
+    }
+}
+
+std::string colour_sequence(std::uint8_t attribute)
+{
+    const int fg = ansi_of_pc[attribute & 15];
+    const int bg = ansi_of_pc[attribute >> 4];
+    char text[32];
+    std::snprintf(text, sizeof text, "\x1b[0;%d;%dm", fg < 8 ? 30 + fg : 90 + fg - 8,
+                  bg < 8 ? 40 + bg : 100 + bg - 8);
+    return text;
+}
+
+}  // namespace
+
+std::optional<PreviewFormat> parse_preview_format(const std::string& name)
+{
+    if (name == "text")
+        return PreviewFormat::text;
+    if (name == "ansi")
+        return PreviewFormat::ansi;
+    if (name == "attrs")
+        return PreviewFormat::attrs;
+    return std::nullopt;
+}
+
+PcScreen run_preview(const SegmentImage& image, const std::vector<Key>& keys)
+{
+    auto pc = std::make_unique<MemoryPc>();
+    pc->push_keys(keys);
+    auto copy = std::make_unique<SegmentImage>(image);
+    Segment segment(copy->data());
+    Viewer viewer(segment, *pc);
+    start_viewer(viewer);
+    return pc->screen();
+}
+
+std::string format_screen(const PcScreen& screen, PreviewFormat format)
+{
+    std::string out;
+    for (int row = 0; row < screen_rows; ++row) {
+        int current = -1;
+        for (int column = 0; column < screen_columns; ++column) {
+            const Cell cell = screen.cell(row, column);
+            if (format == PreviewFormat::ansi && cell.attribute != current) {
+                out += colour_sequence(cell.attribute);
+                current = cell.attribute;
+            }
+            append_glyph(out, cell.character);
+        }
+        if (format == PreviewFormat::ansi)
+            out += "\x1b[0m";
+        out.push_back('\n');
+    }
+    if (format != PreviewFormat::attrs)
+        return out;
+    for (int row = 0; row < screen_rows; ++row) {
+        for (int column = 0; column < screen_columns; ++column) {
+            char pair[3];
+            std::snprintf(pair, sizeof pair, "%02X", screen.cell(row, column).attribute);
+            out += pair;
+        }
+        out.push_back('\n');
+    }
+    out += "cursor " + std::to_string(screen.cursor().row) + " " + std::to_string(screen.cursor().column) + "\n";
+    return out;
+}
+
+}  // namespace selfdoc

@@ -1,0 +1,26 @@
+// Previews: the real viewer core run on the in-memory PC over a segment
+// image, its final screen written out as text, with colours, or with the
+// attributes spelled out.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/pc_screen.h"
+#include "core/block_builder.h"
+
+namespace selfdoc {
+
+enum class PreviewFormat { text, ansi, attrs };
+
+std::optional<PreviewFormat> parse_preview_format(const std::string& name);
+
+// Runs the viewer over image until the keys run out or it quits; returns
+// the screen as the PC shows it then.
+PcScreen run_preview(const SegmentImage& image, const std::vector<Key>& keys);
+
+std::string format_screen(const PcScreen& screen, PreviewFormat format);
+
+}  // namespace selfdoc
