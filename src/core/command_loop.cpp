@@ -1,7 +1,10 @@
 #include "core/command_loop.h"
 
+#include "commands/go_to_line.h"
+#include "commands/jump_marks.h"
+#include "commands/print.h"
+#include "commands/text_search.h"
 #include "core/scrolling.h"
-#include "core/commands_pending.h"
 #include "screen/frame_rows.h"
 #include "screen/renderer.h"
 

@@ -1,7 +1,8 @@
 // The viewer's whole run-time state: the segment with the document block,
 // the console it draws on, and the data of the viewer's own (the current
-// colour attribute and the status row template). Nothing is allocated; a
-// DOS build keeps exactly one of these for the whole run.
+// colour attribute, the status row template, the prompt fields and the
+// search length). Nothing is allocated; a DOS build keeps exactly one of
+// these for the whole run.
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 #include "console/console.h"
 #include "core/document_block.h"
 #include "core/segment.h"
+#include "field/input_field.h"
 
 namespace selfdoc {
 
@@ -44,6 +46,15 @@ struct Viewer {
     Console& console;
     std::uint8_t text_attr = initial_text_attr;
     StatusLine status_line = initial_status_line();
+
+    // The prompts' records; each keeps its text for the whole run.
+    TargetField target_field{};
+    SearchField search_field{};
+    LineField line_field{};
+    // Shared by every field: 0 overwrite, 1 insert.
+    std::uint8_t insert_mode = 0;
+    // Characters of the search string, set when a find prompt is completed.
+    std::uint16_t search_length = 0;
 };
 
 }  // namespace selfdoc

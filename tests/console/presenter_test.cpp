@@ -173,7 +173,7 @@ TEST(Presenter, RowEndsWithAnEraseWhereThatIsShorter)
     for (int column = 3; column < screen_columns; ++column)
         screen.set_cell(12, column, Cell{' ', 0x17});
     const std::string bytes = presenter.present(screen.cells(), screen.cursor());
-    EXPECT_NE(bytes.find("X"), std::string::npos);
+    EXPECT_NE(bytes.find('X'), std::string::npos);
     EXPECT_LT(bytes.size(), 40U);
     vt.feed(bytes);
     expect_shows(vt, screen, 80, 25);
