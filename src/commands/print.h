@@ -1,0 +1,20 @@
+// T: writes the whole document, byte for byte as stored, to the device or
+// file whose name the reader types.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "core/resume_point.h"
+#include "core/viewer.h"
+
+namespace selfdoc {
+
+inline constexpr std::size_t print_prompt_size = 118;
+// For DOS string output, ended by a dollar sign.
+extern const std::array<std::uint8_t, print_prompt_size> print_prompt;
+inline constexpr std::uint8_t print_prompt_row = 2;
+
+ResumeAt print_document(Viewer& viewer, std::uint8_t mark);
+
+}  // namespace selfdoc

@@ -1,0 +1,34 @@
+// Prompt texts built at compile time, and their output by teletype.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "console/console.h"
+
+namespace selfdoc {
+
+// A status-row prompt: CR, the words, blanks up to Size - 1 bytes, NUL.
+template <std::size_t Size, std::size_t WordsSize>
+constexpr std::array<std::uint8_t, Size> status_prompt(const char (&words)[WordsSize])
+{
+    std::array<std::uint8_t, Size> prompt{};
+    std::size_t at = 0;
+    prompt[at++] = 0x0D;
+    for (std::size_t i = 0; i + 1 < WordsSize; ++i)
+        prompt[at++] = static_cast<std::uint8_t>(words[i]);
+    while (at + 1 < Size)
+        prompt[at++] = ' ';
+    prompt[at] = 0x00;
+    return prompt;
+}
+
+// Writes text up to its NUL with teletype output.
+inline void teletype_text(Console& console, const std::uint8_t* text)
+{
+    for (; *text != 0x00; ++text)
+        console.teletype(*text);
+}
+
+}  // namespace selfdoc
