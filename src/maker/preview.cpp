@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "console/code_page_437.h"
+#include "console/terminal/glyphs.h"
 #include "console/memory_pc.h"
 #include "core/command_loop.h"
 #include "core/viewer.h"
@@ -14,23 +14,6 @@ namespace {
 
 // The 16 terminal colour numbers of the PC colours.
 constexpr int ansi_of_pc[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-
-void append_glyph(std::string& out, std::uint8_t byte)
-{
-    char32_t value = code_page_437[byte];
-    if (byte == 0x00 || byte == 0xFF)
-        value = ' ';
-    if (value < 0x80) {
-        out.push_back(static_cast<char>(value));
-    } else if (value < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (value >> 6)));
-        out.push_back(static_cast<char>(0x80 | (value & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (value >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((value >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (value & 0x3F)));
-    }
-}
 
 std::string colour_sequence(std::uint8_t attribute)
 {
@@ -77,7 +60,7 @@ std::string format_screen(const PcScreen& screen, PreviewFormat format)
                 out += colour_sequence(cell.attribute);
                 current = cell.attribute;
             }
-            append_glyph(out, cell.character);
+            out += glyph_utf8(cell.character);
         }
         if (format == PreviewFormat::ansi)
             out += "\x1b[0m";

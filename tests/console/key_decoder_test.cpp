@@ -81,9 +81,22 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"ctrl_alt_a", esc + "\x01", 0x1E, 0},
                       KeyCase{"alt_up_rxvt", esc + csi + "A", 0x98, 0},
                       KeyCase{"alt_f1_rxvt", esc + csi + "11~", 0x68, 0},
-                      KeyCase{"alt_open_bracket", esc + "[", 0x1A, 0},
-                      KeyCase{"alt_esc", esc + esc, 0x01, 0}),
+                      KeyCase{"alt_open_bracket", esc + "[", 0x1A, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Esc typed twice ahead (cancel a prompt, then quit) stays two Escs; only a
+// sequence behind the second ESC makes it an Alt prefix.
+TEST(KeyDecoder, TwoEscsTypedAheadAreTwoKeys)
+{
+    const std::vector<Key> keys = decode(esc + esc);
+    ASSERT_EQ(keys.size(), 2U);
+    EXPECT_EQ(keys[0], (Key{0x01, 0x1B}));
+    EXPECT_EQ(keys[1], (Key{0x01, 0x1B}));
+    const std::vector<Key> three = decode(esc + esc + "x");
+    ASSERT_EQ(three.size(), 2U);
+    EXPECT_EQ(three[0], (Key{0x01, 0x1B}));
+    EXPECT_EQ(three[1], (Key{0x2D, 0}));  // Alt+X
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Movement, DecodesKey,

@@ -148,6 +148,16 @@ std::size_t KeyDecoder::decode_escape(std::string_view bytes, bool flush, bool a
         push(key_of(press_of(PcKey::escape), alt));
         return 1;
     }
+    if (second == escape && !alt) {
+        // ESC ESC is Alt with a cursor or function key only when a sequence
+        // follows; otherwise it is Esc twice, typed ahead.
+        if (bytes.size() == 2 && !flush)
+            return 0;
+        if (bytes.size() == 2 || (bytes[2] != '[' && bytes[2] != 'O')) {
+            push(key_of(press_of(PcKey::escape), false));
+            return 1;
+        }
+    }
     if (alt) {
         // Two Alt prefixes: the first is a key of its own.
         push(key_of(press_of(PcKey::escape), true));
