@@ -167,6 +167,14 @@ class ViewerInTmux(unittest.TestCase):
         self.assertEqual(cells[10][14].attribute(), 0x1E)
         self.assertEqual(cells[0][0].attribute(), 0x0F)
 
+    def test_runs_without_terminfo_and_with_an_unknown_term(self):
+        s = self.start(env={"TERM": "no-such-terminal", "TERMINFO": "/nonexistent", "TERMINFO_DIRS": "/nonexistent"})
+        rows = self.wait_status("Row=0001,Col=001")
+        self.assertEqual(rows[1].rstrip(), "line 1")
+        self.assertEqual(s.capture()[10][14].attribute(), 0x1E)
+        s.keys("PageDown")
+        self.wait_status("Row=0023")
+
     def test_small_terminal_shows_a_notice_until_it_is_large_enough(self):
         s = self.start(width=60, height=20)
         rows = s.wait_for(lambda r: any("80" in line and "25" in line for line in r))
