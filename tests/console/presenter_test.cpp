@@ -89,7 +89,7 @@ TEST(Presenter, UnchangedFrameOnlyPlacesTheCursor)
     screen.set_cursor(5, 9);
     Presenter presenter(ColourMode::sixteen);
     (void)presenter.present(screen.cells(), screen.cursor());
-    EXPECT_EQ(presenter.present(screen.cells(), screen.cursor()), "\x1b[6;10H");
+    EXPECT_EQ(presenter.present(screen.cells(), screen.cursor()), "");
     screen.set_cursor(0, 0);
     EXPECT_EQ(presenter.present(screen.cells(), screen.cursor()), "\x1b[H");
 }
@@ -219,15 +219,25 @@ INSTANTIATE_TEST_SUITE_P(
 // control byte of a document ever reaches it.
 TEST(Presenter, TerminalAlwaysShowsTheFrame)
 {
-    for (const ColourMode mode : {ColourMode::sixteen, ColourMode::truecolor}) {
-        std::mt19937 random(mode == ColourMode::sixteen ? 7 : 11);
+    struct Run {
+        ColourMode mode;
+        bool coloured_fill;  // on a terminal exactly as wide as the screen
+        unsigned seed;
+    };
+    for (const Run run : {Run{ColourMode::sixteen, false, 7}, Run{ColourMode::truecolor, false, 11},
+                          Run{ColourMode::sixteen, true, 13}, Run{ColourMode::truecolor, true, 17}}) {
+        const ColourMode mode = run.mode;
+        std::mt19937 random(run.seed);
         auto pick = [&random](int below) {
             return static_cast<int>(random() % static_cast<unsigned>(below));
         };
         PcScreen screen;
         fill_page(screen, 0);
         Presenter presenter(mode);
-        VtScreen vt(90, 28);
+        presenter.set_coloured_scroll_fill(run.coloured_fill);
+        const int columns = run.coloured_fill ? 80 : 90;
+        const int rows = run.coloured_fill ? 25 : 28;
+        VtScreen vt(columns, rows);
         constexpr std::uint8_t attributes[] = {0x07, 0x1F, 0x70, 0x4E, 0x07, 0x8A};
         for (int step = 0; step < 300; ++step) {
             for (int operation = pick(4); operation >= 0; --operation) {
@@ -255,7 +265,7 @@ TEST(Presenter, TerminalAlwaysShowsTheFrame)
             const std::string bytes = presenter.present(screen.cells(), screen.cursor());
             ASSERT_TRUE(free_of_controls(bytes)) << "step " << step;
             vt.feed(bytes);
-            expect_shows(vt, screen, 90, 28);
+            expect_shows(vt, screen, columns, rows);
             if (HasFailure())
                 FAIL() << "step " << step;
         }

@@ -67,6 +67,9 @@ private:
             if (byte == '[') {
                 m_state = State::csi;
                 m_sequence.clear();
+            } else if (byte == 'M') {
+                reverse_line_feed();
+                m_state = State::text;
             } else {
                 error("ESC " + std::string(1, static_cast<char>(byte)));
                 m_state = State::text;
@@ -138,6 +141,15 @@ private:
             delete_lines(m_top, 1);
         else if (m_row + 1 < m_rows)
             ++m_row;
+    }
+
+    void reverse_line_feed()
+    {
+        m_pending_wrap = false;
+        if (m_row == m_top)
+            insert_lines(m_top, 1);
+        else if (m_row > 0)
+            --m_row;
     }
 
     // Rows from row to the region's bottom move up by count.

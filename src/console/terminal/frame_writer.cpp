@@ -103,9 +103,7 @@ void FrameWriter::move_to(int row, int column)
 
 void FrameWriter::place_cursor(int row, int column)
 {
-    m_bytes += cursor_position(row, column);
-    m_state.row = row;
-    m_state.column = column;
+    move_to(row, column);
 }
 
 void FrameWriter::set_colours(Look look)
@@ -144,15 +142,25 @@ void FrameWriter::erase(Look blank, int count)
     m_bytes += csi_number(count, 'X');
 }
 
-void FrameWriter::scroll(int top, int bottom, int shift)
+void FrameWriter::scroll(int top, int bottom, int shift, std::uint8_t fill)
 {
-    // The freed rows take the background in force: the default one, so that
-    // a terminal wider than the screen stays blank right of it.
-    if (m_state.background != default_colour)
-        reset_colours();
+    // The freed rows take the background in force.
+    if (fill == default_colour) {
+        if (m_state.background != default_colour)
+            reset_colours();
+    } else if (m_state.background != fill) {
+        set_colours(Look{' ', 0, fill});
+    }
+    // Setting the region puts the cursor at the top left of the screen.
     m_bytes += std::string(csi) + std::to_string(top + 1) + ';' + std::to_string(bottom + 1) + 'r';
-    m_bytes += cursor_position(top, 0);
-    m_bytes += csi_number(shift > 0 ? shift : -shift, shift > 0 ? 'M' : 'L');
+    if (shift == 1) {
+        m_bytes += cursor_position(bottom, 0) + "\n";
+    } else if (shift == -1) {
+        m_bytes += cursor_position(top, 0) + "\x1bM";
+    } else {
+        m_bytes += cursor_position(top, 0);
+        m_bytes += csi_number(shift > 0 ? shift : -shift, shift > 0 ? 'M' : 'L');
+    }
     m_bytes += "\x1b[r";
     m_state.row = 0;
     m_state.column = 0;

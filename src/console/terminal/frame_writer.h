@@ -72,9 +72,9 @@ public:
     // cursor stays.
     void erase(Look blank, int count);
     // Rows top to bottom (screen rows, inclusive) moved up by shift rows,
-    // or down for a negative shift; the freed rows blank in the terminal's
-    // default colours.
-    void scroll(int top, int bottom, int shift);
+    // or down for a negative shift; the freed rows blank in the background
+    // fill (default_colour: the terminal's own).
+    void scroll(int top, int bottom, int shift, std::uint8_t fill);
 
 private:
     [[nodiscard]] std::string move_bytes(int row, int column) const;

@@ -6,8 +6,6 @@
 namespace selfdoc {
 namespace {
 
-constexpr std::string_view hide_cursor = "\x1b[?25l";
-constexpr std::string_view show_cursor = "\x1b[?25h";
 // A longer run of unchanged cells is always cheaper to move over than to
 // write again.
 constexpr int longest_rewrite = 6;
@@ -20,6 +18,7 @@ struct ScrollMove {
     int top = 0;
     int bottom = 0;
     int shift = 0;  // up when positive
+    std::uint8_t fill = default_colour;
 };
 
 // How many cells from column on are blank in the same background.
@@ -110,7 +109,7 @@ LookGrid scrolled(const LookGrid& grid, ScrollMove move)
 {
     LookGrid result = grid;
     LookRow blank{};
-    blank.fill(default_blank);
+    blank.fill(Look{' ', 0, move.fill});
     for (int row = move.top; row <= move.bottom; ++row) {
         const int source = row + move.shift;
         result.at(static_cast<std::size_t>(row)) =
@@ -155,6 +154,14 @@ std::vector<ScrollMove> scroll_candidates(const LookGrid& shown, const LookGrid&
     return moves;
 }
 
+// The background the target gives the first row a move frees.
+std::uint8_t fill_for(const LookGrid& target, const ScrollMove& move)
+{
+    const int freed = move.shift > 0 ? move.bottom - move.shift + 1 : move.top;
+    const int row = freed < move.top ? move.top : freed;
+    return target.at(static_cast<std::size_t>(row)).back().background;
+}
+
 // The length of the output that writes the changes, from the writer's state.
 std::size_t cost_of_changes(const FrameWriter& writer, const LookGrid& shown,
                             const LookGrid& target)
@@ -171,9 +178,14 @@ void Presenter::plan_scrolls(FrameWriter& writer, const LookGrid& target)
     for (int round = 0; round < most_scrolls; ++round) {
         std::size_t best_cost = cost_of_changes(writer, m_shown, target);
         std::optional<ScrollMove> best;
-        for (const ScrollMove move : scroll_candidates(m_shown, target)) {
+        std::vector<ScrollMove> moves = scroll_candidates(m_shown, target);
+        if (m_coloured_fill)
+            moves.push_back(ScrollMove{1, screen_rows - 2, screen_rows - 2});  // blanks the text window
+        for (ScrollMove move : moves) {
+            if (m_coloured_fill)
+                move.fill = fill_for(target, move);
             FrameWriter trial = writer.fork();
-            trial.scroll(move.top, move.bottom, move.shift);
+            trial.scroll(move.top, move.bottom, move.shift, move.fill);
             const std::size_t cost =
                 trial.size() + cost_of_changes(trial, scrolled(m_shown, move), target);
             if (cost < best_cost) {
@@ -183,7 +195,7 @@ void Presenter::plan_scrolls(FrameWriter& writer, const LookGrid& target)
         }
         if (!best)
             return;
-        writer.scroll(best->top, best->bottom, best->shift);
+        writer.scroll(best->top, best->bottom, best->shift, best->fill);
         m_shown = scrolled(m_shown, *best);
     }
 }
@@ -193,8 +205,6 @@ std::string Presenter::present(const CellGrid& cells, CursorPosition cursor)
     const LookGrid target = looks_of(cells);
     FrameWriter writer(m_mode, m_state);
     const bool changes = !m_known || m_shown != target;
-    if (changes)
-        writer.append(hide_cursor);
     if (!m_known) {
         writer.clear_screen();
         for (LookRow& row : m_shown)
@@ -204,8 +214,6 @@ std::string Presenter::present(const CellGrid& cells, CursorPosition cursor)
     }
     write_changes(writer, m_shown, target);
     writer.place_cursor(cursor.row, cursor.column);
-    if (changes)
-        writer.append(show_cursor);
     m_shown = target;
     m_known = true;
     m_state = writer.state();

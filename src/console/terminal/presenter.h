@@ -25,11 +25,17 @@ public:
     // notice written over them).
     void forget();
 
+    // Whether rows freed by a scroll may take a colour of their own: only
+    // where the terminal fills them with the background in force and is
+    // exactly as wide as the screen, so nothing shows right of it.
+    void set_coloured_scroll_fill(bool allowed) { m_coloured_fill = allowed; }
+
 private:
     // Moves rows by the scroll region while that makes the output shorter.
     void plan_scrolls(FrameWriter& writer, const LookGrid& target);
 
     ColourMode m_mode;
+    bool m_coloured_fill = false;
     bool m_known = false;
     LookGrid m_shown{};
     TerminalState m_state{};

@@ -1,6 +1,7 @@
 #include "console/terminal/terminal_console.h"
 
 #include <cstdlib>
+#include <string_view>
 
 #include <unistd.h>
 
@@ -12,6 +13,21 @@ namespace {
 // How long quitting waits for the answers to the startup queries, so that
 // none arrives at the shell after us.
 constexpr std::int64_t answer_wait_ms = 100;
+
+// Terminals known to fill erased and scrolled-in cells with the background
+// in force, named by the start of TERM.
+bool fills_with_background(const char* term)
+{
+    if (term == nullptr)
+        return false;
+    const std::string_view name(term);
+    for (const std::string_view family : {"xterm", "tmux", "linux", "rxvt", "alacritty", "foot", "vte",
+                                          "gnome", "konsole", "wezterm", "contour"}) {
+        if (name.substr(0, family.size()) == family)
+            return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -31,6 +47,7 @@ bool TerminalConsole::start(std::string& error)
         return false;
     m_stdout_is_terminal = ::isatty(STDOUT_FILENO) != 0;
     m_presenter = Presenter(colour_mode_for(std::getenv("COLORTERM")));
+    m_fills_with_background = fills_with_background(std::getenv("TERM"));
     update_way_out();
     m_tty.enter_raw();
     m_started = true;
@@ -79,6 +96,7 @@ void TerminalConsole::check_size()
         return;
     m_size = size;
     m_small = !fits_screen(size.columns, size.rows);
+    m_presenter.set_coloured_scroll_fill(m_fills_with_background && size.columns == screen_columns);
     update_way_out();
     // Terminals rewrap or clear on a resize: paint everything again.
     m_presenter.forget();

@@ -47,6 +47,7 @@ private:
     Tty m_tty;
     KeyDecoder m_decoder;
     Presenter m_presenter{ColourMode::sixteen};
+    bool m_fills_with_background = false;
     TerminalSize m_size{};
     bool m_started = false;
     bool m_finished = false;
