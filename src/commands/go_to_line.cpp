@@ -12,9 +12,12 @@ namespace {
 
 constexpr int leading_space_limit = 3;
 
-bool is_digit(std::uint8_t byte) { return byte >= '0' && byte <= '9'; }
+bool is_digit(std::uint8_t byte)
+{
+    return byte >= '0' && byte <= '9';
+}
 
-}  // namespace
+} // namespace
 
 bool read_line_number(const LineField& field, std::uint16_t& number)
 {
@@ -55,4 +58,4 @@ ResumeAt goto_line(Viewer& viewer, std::uint8_t /*mark*/)
     return ResumeAt::redraw_all;
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

@@ -20,4 +20,4 @@ bool read_line_number(const LineField& field, std::uint16_t& number);
 
 ResumeAt goto_line(Viewer& viewer, std::uint8_t mark);
 
-}  // namespace selfdoc
+} // namespace selfdoc

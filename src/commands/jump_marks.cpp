@@ -9,7 +9,7 @@ namespace {
 // From the position just behind a mark back to its tilde.
 constexpr Address mark_length = 3;
 
-}  // namespace
+} // namespace
 
 bool find_mark_in_line(const DocumentBlock& block, Address position, std::uint8_t mark, Address& after)
 {
@@ -23,12 +23,12 @@ bool find_mark_in_line(const DocumentBlock& block, Address position, std::uint8_
             continue;
         }
         byte = next();
-        if (byte == byte_tilde) {  // an escaped tilde
+        if (byte == byte_tilde) { // an escaped tilde
             byte = next();
             continue;
         }
         if (byte != byte_number_sign)
-            continue;  // a CR ends the line; anything else is passed over
+            continue; // a CR ends the line; anything else is passed over
         byte = next();
         if (byte == mark) {
             after = position;
@@ -58,4 +58,4 @@ ResumeAt jump_to_mark(Viewer& viewer, std::uint8_t mark)
     return ResumeAt::redraw_all;
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

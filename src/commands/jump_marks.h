@@ -17,4 +17,4 @@ bool find_mark_in_line(const DocumentBlock& block, Address position, std::uint8_
 
 ResumeAt jump_to_mark(Viewer& viewer, std::uint8_t mark);
 
-}  // namespace selfdoc
+} // namespace selfdoc

@@ -50,4 +50,4 @@ std::int16_t scan_lines(const DocumentBlock& block, std::int16_t start_line, std
     return no_line;
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

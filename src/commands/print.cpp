@@ -43,7 +43,7 @@ bool open_target(Console& console, const char* name, FileHandle& handle)
     return console.create_file(name, handle) || console.open_file(name, handle);
 }
 
-}  // namespace
+} // namespace
 
 const std::array<std::uint8_t, print_prompt_size> print_prompt = make_print_prompt();
 
@@ -67,4 +67,4 @@ ResumeAt print_document(Viewer& viewer, std::uint8_t /*mark*/)
     return ResumeAt::redraw_all;
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

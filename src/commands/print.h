@@ -17,4 +17,4 @@ inline constexpr std::uint8_t print_prompt_row = 2;
 
 ResumeAt print_document(Viewer& viewer, std::uint8_t mark);
 
-}  // namespace selfdoc
+} // namespace selfdoc

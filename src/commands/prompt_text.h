@@ -31,4 +31,4 @@ inline void teletype_text(Console& console, const std::uint8_t* text)
         console.teletype(*text);
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

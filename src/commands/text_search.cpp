@@ -13,7 +13,10 @@ namespace {
 
 constexpr std::uint8_t case_step = 0x20;
 
-bool is_small_letter(std::uint8_t byte) { return byte >= 'a' && byte <= 'z'; }
+bool is_small_letter(std::uint8_t byte)
+{
+    return byte >= 'a' && byte <= 'z';
+}
 
 std::uint8_t folded(std::uint8_t byte)
 {
@@ -58,8 +61,9 @@ void to_capitals(SearchField& field, std::uint16_t length)
 
 ResumeAt scan_for_string(Viewer& viewer, std::int16_t start_line, std::uint16_t start_position)
 {
-    const std::int16_t hit = scan_lines(viewer.block, start_line, start_position,
-                                        [&viewer](std::int16_t, Address from) { return match_in_line(viewer, from); });
+    const std::int16_t hit =
+        scan_lines(viewer.block, start_line, start_position,
+                   [&viewer](std::int16_t, Address from) { return match_in_line(viewer, from); });
     if (hit != no_line) {
         viewer.block.set_column_offset(0);
         viewer.block.set_top_line(hit);
@@ -67,7 +71,7 @@ ResumeAt scan_for_string(Viewer& viewer, std::int16_t start_line, std::uint16_t 
     return ResumeAt::redraw_all;
 }
 
-}  // namespace
+} // namespace
 
 bool match_in_line(const Viewer& viewer, Address position)
 {
@@ -109,4 +113,4 @@ ResumeAt continue_find(Viewer& viewer, std::uint8_t /*mark*/)
     return scan_for_string(viewer, static_cast<std::int16_t>(viewer.block.top_line() + 1), 0);
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

@@ -20,4 +20,4 @@ bool match_in_line(const Viewer& viewer, Address position);
 ResumeAt find_text(Viewer& viewer, std::uint8_t mark);
 ResumeAt continue_find(Viewer& viewer, std::uint8_t mark);
 
-}  // namespace selfdoc
+} // namespace selfdoc

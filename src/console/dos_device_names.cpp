@@ -22,7 +22,7 @@ constexpr std::array<DeviceName, 4> device_names{{
 
 constexpr std::size_t longest_name = 4;
 
-}  // namespace
+} // namespace
 
 DosDevice dos_device_named(const char* name)
 {
@@ -44,4 +44,4 @@ DosDevice dos_device_named(const char* name)
     return DosDevice::none;
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

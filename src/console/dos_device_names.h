@@ -9,4 +9,4 @@ enum class DosDevice { none, null_device, printer_1, printer_2 };
 // without one trailing colon; none for every other name.
 DosDevice dos_device_named(const char* name);
 
-}  // namespace selfdoc
+} // namespace selfdoc

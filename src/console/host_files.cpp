@@ -141,7 +141,7 @@ bool wait_writable(int fd)
     }
 }
 
-}  // namespace
+} // namespace
 
 bool HostFiles::create_file(const char* name, FileHandle& handle)
 {
@@ -190,4 +190,4 @@ void HostFiles::close_file(FileHandle handle)
     ::close(handle);
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

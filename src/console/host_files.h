@@ -23,4 +23,4 @@ public:
     static void close_file(FileHandle handle);
 };
 
-}  // namespace selfdoc
+} // namespace selfdoc

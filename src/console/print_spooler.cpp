@@ -33,7 +33,8 @@ bool find_on_path(CommandPath& path)
         return false;
     for (const char* folder = folders;; ++folder) {
         const char* end = std::strchr(folder, ':');
-        const std::size_t length = end != nullptr ? static_cast<std::size_t>(end - folder) : std::strlen(folder);
+        const std::size_t length =
+            end != nullptr ? static_cast<std::size_t>(end - folder) : std::strlen(folder);
         const char* prefix = length == 0 ? "." : folder;
         const std::size_t prefix_length = length == 0 ? 1 : length;
         if (prefix_length + 1 + sizeof(spooler_command) <= path.size()) {
@@ -100,7 +101,7 @@ bool reaped_within(pid_t pid, int wait_ms)
     }
 }
 
-}  // namespace
+} // namespace
 
 bool start_spooler_job(SpoolerJob& job)
 {
@@ -152,4 +153,4 @@ void finish_spooler_job(SpoolerJob& job)
     job = SpoolerJob{};
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

@@ -7,8 +7,8 @@
 namespace selfdoc {
 
 struct SpoolerJob {
-    int fd = -1;     // the write end of lp's standard input, non-blocking
-    pid_t pid = -1;  // lp, also the id of its session and process group
+    int fd = -1;    // the write end of lp's standard input, non-blocking
+    pid_t pid = -1; // lp, also the id of its session and process group
 };
 
 // Starts lp, found on PATH. False when there is none or it cannot start.
@@ -17,4 +17,4 @@ bool start_spooler_job(SpoolerJob& job);
 // it hangs. Leaves no child behind.
 void finish_spooler_job(SpoolerJob& job);
 
-}  // namespace selfdoc
+} // namespace selfdoc

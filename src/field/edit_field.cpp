@@ -42,7 +42,10 @@ Step escape(FieldEdit& edit)
     return Step{true, field_esc};
 }
 
-Step enter(FieldEdit& /*edit*/) { return Step{true, field_enter}; }
+Step enter(FieldEdit& /*edit*/)
+{
+    return Step{true, field_enter};
+}
 
 Step delete_key(FieldEdit& edit)
 {
@@ -128,8 +131,8 @@ constexpr std::array<KeyRow, 9> key_rows{{
     {KeyTest::scan, 0x4B, left},
     {KeyTest::scan, 0x4D, right},
     {KeyTest::scan, 0x52, insert_key},
-    {KeyTest::scan, 0x47, empty_field},  // Home
-    {KeyTest::scan, 0x4F, empty_field},  // End
+    {KeyTest::scan, 0x47, empty_field}, // Home
+    {KeyTest::scan, 0x4F, empty_field}, // End
     {KeyTest::character, character_backspace, backspace},
 }};
 
@@ -147,7 +150,7 @@ Step take_key(FieldEdit& edit, Key key)
     return typed(edit, key.character);
 }
 
-}  // namespace
+} // namespace
 
 std::uint8_t edit_field(Console& console, std::uint8_t& insert_mode, FieldView field)
 {
@@ -164,4 +167,4 @@ std::uint8_t edit_field(Console& console, std::uint8_t& insert_mode, FieldView f
     }
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

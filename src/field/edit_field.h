@@ -23,4 +23,4 @@ inline constexpr std::uint8_t insert_mode_on = 1;
 // every field for the whole run.
 std::uint8_t edit_field(Console& console, std::uint8_t& insert_mode, FieldView field);
 
-}  // namespace selfdoc
+} // namespace selfdoc

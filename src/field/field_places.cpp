@@ -47,4 +47,4 @@ void field_delete_at(Console& console, FieldView& field, std::uint8_t index)
     redraw_field(console, field, index);
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

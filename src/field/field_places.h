@@ -23,4 +23,4 @@ void field_open_gap(Console& console, FieldView& field, std::uint8_t index);
 // nothing moves. Redraws the field.
 void field_delete_at(Console& console, FieldView& field, std::uint8_t index);
 
-}  // namespace selfdoc
+} // namespace selfdoc

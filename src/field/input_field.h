@@ -11,8 +11,7 @@ namespace selfdoc {
 inline constexpr std::uint8_t byte_nul = 0x00;
 inline constexpr std::uint8_t byte_space = 0x20;
 
-template <std::uint8_t Capacity, std::uint8_t Spare>
-struct InputField {
+template <std::uint8_t Capacity, std::uint8_t Spare> struct InputField {
     static_assert(Capacity >= 1 && Spare >= 1 && Spare <= 2);
 
     std::uint8_t capacity = Capacity;
@@ -24,7 +23,7 @@ struct InputField {
 class FieldView {
 public:
     template <std::uint8_t Capacity, std::uint8_t Spare>
-    FieldView(InputField<Capacity, Spare>& field)  // NOLINT: a view of any record
+    FieldView(InputField<Capacity, Spare>& field) // NOLINT: a view of any record
         : m_places(field.places.data()), m_capacity(field.capacity), m_size(Capacity + Spare)
     {
     }
@@ -34,7 +33,10 @@ public:
     // holding a character.
     [[nodiscard]] bool holds_nul(int index) const { return index < m_size && m_places[index] == byte_nul; }
     // Places inside the record only; the editor never reaches further.
-    [[nodiscard]] std::uint8_t place(int index) const { return index < m_size ? m_places[index] : byte_space; }
+    [[nodiscard]] std::uint8_t place(int index) const
+    {
+        return index < m_size ? m_places[index] : byte_space;
+    }
     void set_place(int index, std::uint8_t value)
     {
         if (index < m_size)
@@ -62,4 +64,4 @@ using TargetField = InputField<64, 2>;
 using SearchField = InputField<63, 1>;
 using LineField = InputField<4, 1>;
 
-}  // namespace selfdoc
+} // namespace selfdoc
