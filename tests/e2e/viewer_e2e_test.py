@@ -46,14 +46,14 @@ class Packed:
                        capture_output=True)
 
 
-class ViewerInTmux(unittest.TestCase):
-    def start(self, document=None, width=80, height=25, env=None, program=None):
+class TmuxHarness(unittest.TestCase):
+    def start(self, document=None, width=80, height=25, env=None, program=None, redirect=""):
         if program is None:
             self.packed = Packed(document if document is not None else fixture_document())
             self.addCleanup(self.packed.dir.cleanup)
             program = self.packed.program
         self.pidfile = os.path.join(tempfile.gettempdir(), f"selfdoc-e2e-{os.getpid()}-{id(self)}.pid")
-        command = f"echo $$ > {self.pidfile}; exec {program}"
+        command = f"echo $$ > {self.pidfile}; exec {program} {redirect}"
         self.session = TmuxSession(f"sh -c '{command}'", width, height, env)
         self.addCleanup(self.session.kill)
         return self.session
@@ -61,6 +61,8 @@ class ViewerInTmux(unittest.TestCase):
     def wait_status(self, fragment):
         return self.session.wait_for(lambda rows: len(rows) > 24 and fragment in rows[24])
 
+
+class ViewerInTmux(TmuxHarness):
     def test_first_screen_status_row_and_colours(self):
         s = self.start()
         rows = self.wait_status("Row=0001,Col=001")
@@ -210,6 +212,166 @@ class ViewerInTmux(unittest.TestCase):
         text = "\n".join(rows)
         self.assertIn("F1", text)
         self.assertIn("F10", text)
+
+
+def command_document():
+    lines = []
+    for i in range(1, 81):
+        if i == 5:
+            lines.append("line 5 holds a Needle in its text")
+        elif i == 40:
+            lines.append("~#3line 40 starts with mark three")
+        elif i == 60:
+            lines.append("line 60 has another NEEDLE")
+        elif i == 70:
+            lines.append("line 70 " + "." * 30 + "~#7mark seven is here")
+        else:
+            lines.append(f"line {i}")
+    return ("\n".join(lines) + "\n").encode()
+
+
+class CommandsInTmux(TmuxHarness):
+    """One run per command, typed as a reader types it."""
+
+    def test_find_and_continue_across_the_wrap(self):
+        s = self.start(command_document())
+        self.wait_status("Row=0001")
+        s.keys("f")
+        rows = s.wait_for(lambda r: r[24].startswith("Enter string:"))
+        self.assertEqual(s.cursor(), (24, 15))
+        self.assertEqual(s.capture()[24][15].bg, 7)       # the field, black on light grey
+        s.literal("needle")
+        s.keys("Enter")
+        rows = self.wait_status("Row=0005,Col=001")
+        self.assertEqual(rows[1].rstrip(), "line 5 holds a Needle in its text")
+        s.keys("c")
+        rows = self.wait_status("Row=0060")
+        s.keys("C-c")                       # Ctrl+C continues too, through the wrap
+        self.wait_status("Row=0005")
+        s.keys("f")
+        rows = s.wait_for(lambda r: "NEEDLE" in r[24])   # the field kept the string, in capitals
+        s.keys("Escape")
+        self.wait_status("Row=0005")
+        s.keys("c")                         # Esc emptied the field: nothing is found
+        s.wait_stable()
+        self.assertIn("Row=0005", s.text()[24])
+
+    def test_keys_typed_ahead_through_a_prompt(self):
+        s = self.start(command_document())
+        self.wait_status("Row=0001")
+        # Insert mode, set in one field, holds in the next; Esc twice in a
+        # row cancels the prompt, then quits.
+        s.keys("n", "IC", "7", "Enter", "n", "5", "Enter")
+        self.wait_status("Row=0057")       # 5 inserted before the kept 7
+        s.keys("f", "Escape", "Escape")
+        s.wait_for(lambda r: r[23].startswith("EXITED:0"))
+
+    def test_go_to_line_keeps_its_number_and_leaves_a_short_page(self):
+        s = self.start(command_document())
+        self.wait_status("Row=0001")
+        s.keys("n")
+        s.wait_for(lambda r: r[24].startswith("Enter line number:"))
+        self.assertEqual(s.cursor(), (24, 19))
+        s.literal("75")
+        s.keys("Enter")
+        rows = self.wait_status("Row=0075")
+        self.assertEqual(rows[1].rstrip(), "line 75")
+        self.assertEqual(rows[6].rstrip(), "line 80")
+        self.assertEqual(rows[7].rstrip(), "")
+        s.keys("PageDown")                  # back to the last full page
+        self.wait_status("Row=0058")
+        s.keys("N", "Enter")                # the field kept 75
+        self.wait_status("Row=0075")
+        s.keys("n")
+        s.literal("999")
+        s.keys("Enter")                     # beyond the document: nothing changes
+        s.wait_stable()
+        self.assertIn("Row=0075", s.text()[24])
+
+    def test_jump_marks_with_function_keys(self):
+        s = self.start(command_document())
+        self.wait_status("Row=0001")
+        s.keys("F3")
+        rows = self.wait_status("Row=0040,Col=001")
+        self.assertEqual(rows[1].rstrip(), "line 40 starts with mark three")
+        s.keys("F7")
+        rows = self.wait_status("Row=0070,Col=039")
+        self.assertEqual(rows[1].rstrip(), "mark seven is here")
+        s.keys("F5")                        # no such mark: the view stays
+        s.wait_stable()
+        self.assertIn("Row=0070,Col=039", s.text()[24])
+        s.keys("Left")
+        self.wait_status("Col=019")
+
+    def test_print_to_a_file_and_to_a_folder(self):
+        document = command_document()
+        s = self.start(document)
+        folder = self.packed.dir.name
+        self.wait_status("Row=0001")
+        s.keys("PageDown", "t")
+        rows = s.wait_for(lambda r: "If you want to print the file enter LPT1 or LPT2" in r[3])
+        self.assertTrue(rows[5].startswith("  ENTER:"))
+        self.assertEqual(s.cursor(), (5, 9))
+        self.assertIn("Row=0023", rows[24])
+        target = os.path.join(folder, "printed.txt")
+        s.literal(target)
+        s.keys("Enter")
+        self.wait_status("Row=0023")
+        expected = document.replace(b"\n", b"\r\n") + b"        \x1a\r\n"
+        deadline = time.time() + 5
+        while time.time() < deadline and (not os.path.exists(target) or os.path.getsize(target) < len(expected)):
+            time.sleep(0.05)
+        with open(target, "rb") as f:
+            self.assertEqual(f.read(), expected)
+        self.assertEqual(s.text()[1].rstrip(), "line 23")
+        # A folder cannot be written: the view comes back unchanged.
+        s.keys("t")
+        s.wait_for(lambda r: "ENTER:" in r[5])
+        s.keys("End")                       # empties the field
+        s.literal(folder)
+        s.keys("Enter")
+        rows = self.wait_status("Row=0023")
+        self.assertEqual(rows[1].rstrip(), "line 23")
+        self.assertEqual(sorted(os.listdir(folder)), ["doc.txt", "printed.txt", "viewer"])
+
+    def test_print_prompt_with_standard_output_redirected(self):
+        out = os.path.join(tempfile.mkdtemp(prefix="selfdoc-out-"), "stdout")
+        self.addCleanup(lambda: subprocess.run(["rm", "-rf", os.path.dirname(out)]))
+        s = self.start(command_document(), redirect=f"> {out}")
+        self.wait_status("Row=0001")
+        s.keys("t")
+        s.wait_for(lambda r: r[3].strip() == "" and s.cursor() == (2, 0))
+        rows = s.text()
+        self.assertFalse(any("LPT1" in row for row in rows))
+        s.keys("Escape")
+        self.wait_status("Row=0001")
+        with open(out, "rb") as f:
+            self.assertIn(b"If you want to print the file enter LPT1 or LPT2", f.read())
+
+    def test_print_to_lpt1_goes_to_the_spooler(self):
+        if os.path.exists("/dev/lp0"):
+            self.skipTest("this machine has a parallel port")
+        document = command_document()
+        bin_dir = tempfile.mkdtemp(prefix="selfdoc-lp-")
+        self.addCleanup(lambda: subprocess.run(["rm", "-rf", bin_dir]))
+        spooled = os.path.join(bin_dir, "spooled")
+        with open(os.path.join(bin_dir, "lp"), "w") as f:
+            f.write(f"#!/bin/sh\ncat > {spooled}.part && mv {spooled}.part {spooled}\n")
+        os.chmod(os.path.join(bin_dir, "lp"), 0o755)
+        s = self.start(document, env={"PATH": bin_dir + ":" + os.environ["PATH"]})
+        self.wait_status("Row=0001")
+        s.keys("t")
+        s.wait_for(lambda r: "ENTER:" in r[5])
+        s.literal("lpt1:")
+        s.keys("Enter")
+        self.wait_status("Row=0001")
+        deadline = time.time() + 5
+        while time.time() < deadline and not os.path.exists(spooled):
+            time.sleep(0.05)
+        with open(spooled, "rb") as f:
+            self.assertEqual(f.read(), document.replace(b"\n", b"\r\n") + b"        \x1a\r\n")
+        s.keys("Down")                      # the keyboard still works
+        self.wait_status("Row=0002")
 
 
 class WithoutATerminal(unittest.TestCase):
