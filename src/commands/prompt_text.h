@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "core/viewer.h"
+#include "field/edit_field.h"
 
 namespace selfdoc {
 
@@ -29,6 +31,16 @@ inline void teletype_text(Console& console, const std::uint8_t* text)
 {
     for (; *text != 0x00; ++text)
         console.teletype(*text);
+}
+
+// A status-row prompt: the prompt over the status row, then the field's
+// edit from its column; returns what ended the edit.
+inline std::uint8_t status_row_prompt(Viewer& viewer, const std::uint8_t* prompt, std::uint8_t column,
+                                      FieldView field)
+{
+    teletype_text(viewer.console, prompt);
+    viewer.console.set_cursor(status_row, column);
+    return edit_field(viewer.console, viewer.insert_mode, field);
 }
 
 } // namespace selfdoc

@@ -2,6 +2,8 @@
 // reads packed viewers back.
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -119,14 +121,27 @@ bool document_options(const ParsedArguments& parsed, DocumentOptions& options, i
     return true;
 }
 
+// The command line of a command that reads a document: its own options
+// besides --title and --encoding. False with the exit status on a usage error.
+bool parse_document_command(const std::vector<std::string>& args, std::set<std::string> valued,
+                            const std::map<std::string, std::string>& aliases, ParsedArguments& parsed,
+                            DocumentOptions& options, int& status)
+{
+    valued.insert({"--title", "--encoding"});
+    parsed = parse_arguments(args, valued, aliases);
+    if (!parsed.ok) {
+        status = usage_error(parsed.problem);
+        return false;
+    }
+    return document_options(parsed, options, status);
+}
+
 int run_pack(const std::vector<std::string>& args)
 {
-    const ParsedArguments parsed = parse_arguments(args, {"--output", "--title", "--encoding"}, {{"-o", "--output"}});
-    if (!parsed.ok)
-        return usage_error(parsed.problem);
+    ParsedArguments parsed;
     DocumentOptions options;
     int status = exit_ok;
-    if (!document_options(parsed, options, status))
+    if (!parse_document_command(args, {"--output"}, {{"-o", "--output"}}, parsed, options, status))
         return status;
     const auto output = parsed.value("--output");
     if (!output)
@@ -143,12 +158,10 @@ int run_pack(const std::vector<std::string>& args)
 
 int run_check(const std::vector<std::string>& args)
 {
-    const ParsedArguments parsed = parse_arguments(args, {"--title", "--encoding"});
-    if (!parsed.ok)
-        return usage_error(parsed.problem);
+    ParsedArguments parsed;
     DocumentOptions options;
     int status = exit_ok;
-    if (!document_options(parsed, options, status))
+    if (!parse_document_command(args, {}, {}, parsed, options, status))
         return status;
     const PreparedDocument prepared = prepare_document(options);
     if (!prepared.ok) {
@@ -165,12 +178,10 @@ int run_check(const std::vector<std::string>& args)
 
 int run_preview_command(const std::vector<std::string>& args)
 {
-    const ParsedArguments parsed = parse_arguments(args, {"--keys", "--format", "--title", "--encoding"});
-    if (!parsed.ok)
-        return usage_error(parsed.problem);
+    ParsedArguments parsed;
     DocumentOptions options;
     int status = exit_ok;
-    if (!document_options(parsed, options, status))
+    if (!parse_document_command(args, {"--keys", "--format"}, {}, parsed, options, status))
         return status;
     const auto format = parse_preview_format(parsed.value("--format").value_or("text"));
     if (!format)

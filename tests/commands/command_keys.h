@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "support/test_pc.h"
 
 namespace selfdoc::test::command_keys {
 
@@ -12,12 +13,12 @@ inline constexpr Key find{0x21, 'f'};
 inline constexpr Key cont{0x2E, 'c'};
 inline constexpr Key go_to{0x31, 'n'};
 inline constexpr Key print{0x14, 't'};
-inline constexpr Key enter{0x1C, 0x0D};
-inline constexpr Key esc{0x01, 0x1B};
-inline constexpr Key right{0x4D, 0};
-inline constexpr Key left{0x4B, 0};
-inline constexpr Key page_down{0x51, 0};
-inline constexpr Key home{0x47, 0};
+using keys::enter;
+using keys::esc;
+using keys::home;
+using keys::left;
+using keys::page_down;
+using keys::right;
 
 // F1 to F10 by the digit they hand over.
 inline Key function_key(char digit)
