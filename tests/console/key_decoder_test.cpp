@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,38 @@ TEST(KeyDecoder, UnfinishedSequenceEndsAsEscAndItsBytes)
 TEST(KeyDecoder, BrokenSequenceDoesNotSwallowTheNextKey)
 {
     EXPECT_EQ(decode("\x1b[1\x1b[B"), (std::vector<Key>{{0x50, 0}}));
+}
+
+// Sequences that never end, fed whole or a byte a read: the decoder never
+// holds more than its bound, and the key after the garbage still comes.
+TEST(KeyDecoder, HoldsNoMoreThanItsBoundForEndlessSequences)
+{
+    const std::string digits(300, '1');
+    for (const std::string& garbage :
+         {"\x1bO" + digits, "\x1b\x1bO" + digits, "\x1b[" + digits, "\x1b\x1b[" + digits,
+          "\x1b[1" + std::string(300, ' ')}) {
+        for (const bool bytewise : {false, true}) {
+            KeyDecoder decoder;
+            std::size_t most = 0;
+            if (bytewise) {
+                for (const char byte : garbage) {
+                    decoder.feed(std::string(1, byte), 0);
+                    most = std::max(most, decoder.pending_bytes());
+                }
+            } else {
+                decoder.feed(garbage, 0);
+                most = decoder.pending_bytes();
+            }
+            EXPECT_LE(most, KeyDecoder::max_pending) << garbage.substr(1, 3) << " bytewise " << bytewise;
+            drain(decoder);
+            decoder.feed("\x1b[B", 1);
+            decoder.poll(1 + KeyDecoder::escape_wait_ms);
+            const std::vector<Key> keys = drain(decoder);
+            ASSERT_FALSE(keys.empty()) << garbage.substr(1, 3) << " bytewise " << bytewise;
+            EXPECT_EQ(keys.back(), (Key{0x50, 0})) << garbage.substr(1, 3) << " bytewise " << bytewise;
+            EXPECT_EQ(decoder.pending_bytes(), 0U);
+        }
+    }
 }
 
 TEST(KeyDecoder, KittyEscNeedsNoWait)

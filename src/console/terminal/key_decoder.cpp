@@ -8,8 +8,6 @@ namespace selfdoc {
 namespace {
 
 constexpr char escape = 0x1B;
-// Longer control sequences are garbage, not keys: they are dropped.
-constexpr std::size_t max_sequence = 64;
 
 bool is_parameter_byte(unsigned char byte)
 {
@@ -213,10 +211,12 @@ std::size_t KeyDecoder::decode_ss3(std::string_view bytes, bool alt)
 {
     std::size_t end = 2;
     int modifier = 1;
-    while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') {
+    while (end < bytes.size() && end < max_sequence && bytes[end] >= '0' && bytes[end] <= '9') {
         modifier = bytes[end] - '0';
         ++end;
     }
+    if (end >= max_sequence)
+        return end;  // garbage, not a key: dropped
     if (end == bytes.size())
         return 0;
     push(key_of(press_for_ss3(modifier, bytes[end]), alt));

@@ -4,6 +4,7 @@
 // they came in, keys out.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -18,6 +19,11 @@ class KeyDecoder {
 public:
     // How long a lone Esc byte waits for the rest of a sequence.
     static constexpr std::int64_t escape_wait_ms = 40;
+    // Longer control sequences are garbage, not keys: they are dropped.
+    static constexpr std::size_t max_sequence = 64;
+    // The most bytes ever held for a key not complete yet: the longest
+    // sequence with an Alt prefix (Esc) before it.
+    static constexpr std::size_t max_pending = max_sequence + 1;
 
     // Takes bytes read at now_ms and decodes every complete key in them.
     void feed(std::string_view bytes, std::int64_t now_ms);
@@ -28,6 +34,8 @@ public:
     [[nodiscard]] std::optional<std::int64_t> deadline() const;
 
     [[nodiscard]] bool key_pending() const { return !m_keys.empty(); }
+    // How many bytes wait for the rest of their key; never above max_pending.
+    [[nodiscard]] std::size_t pending_bytes() const { return m_pending.size(); }
     // The oldest decoded key; call only when one is pending.
     Key take_key();
 

@@ -1,0 +1,204 @@
+// The maker's input: any bytes under every encoding give either one clean
+// error or a block whose every invariant holds, which lint reads and which
+// unpacks to the same text. The same bytes as a title, and as the block of
+// a damaged segment, are read back the same way.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/block_builder.h"
+#include "core/document_block.h"
+#include "fuzz_check.h"
+#include "maker/document_source.h"
+#include "maker/document_text.h"
+#include "maker/encoding.h"
+#include "maker/lint.h"
+#include "maker/packed_viewer.h"
+
+namespace selfdoc::fuzz {
+namespace {
+
+using Bytes = std::span<const std::uint8_t>;
+
+constexpr std::uint8_t byte_cr = 0x0D;
+constexpr std::uint8_t byte_lf = 0x0A;
+constexpr std::array<Encoding, 3> encodings{Encoding::automatic, Encoding::utf8, Encoding::cp437};
+constexpr std::uint8_t title[] = {'F', 'U', 'Z', 'Z'};
+
+std::size_t line_ends(Bytes bytes)
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i)
+        count += bytes[i] == byte_cr && bytes[i + 1] == byte_lf ? 1 : 0;
+    return count;
+}
+
+// Every line ends with CR LF; CR and LF occur nowhere else.
+void check_lines(Bytes lines)
+{
+    check(lines.empty() ||
+              (lines.size() >= 2 && lines[lines.size() - 2] == byte_cr && lines.back() == byte_lf),
+          "the last line without CR LF");
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] == byte_cr)
+            check(i + 1 < lines.size() && lines[i + 1] == byte_lf, "a CR without its LF in the lines");
+        if (lines[i] == byte_lf)
+            check(i > 0 && lines[i - 1] == byte_cr, "an LF without its CR in the lines");
+    }
+}
+
+void check_findings(const std::vector<Finding>& findings, Bytes lines)
+{
+    const std::size_t count = line_ends(lines);
+    for (const Finding& finding : findings) {
+        check(finding.line >= 1 && finding.line <= count, "a finding on a line the document lacks");
+        check(finding.column >= 1, "a finding without its column");
+        check(!finding.message.empty(), "a finding without a message");
+    }
+}
+
+void check_table(const Segment& segment, const DocumentBlock& block)
+{
+    const auto count = static_cast<std::size_t>(block.line_count());
+    Address previous = 0;
+    for (std::size_t index = 0; index < count; ++index) {
+        const Address start = block.line_start(static_cast<std::int16_t>(index));
+        if (index == 0) {
+            check(start == text_address, "line table entry 0 is not the text's first byte");
+        } else {
+            check(start > previous, "line table entries not strictly increasing");
+            check(segment.byte(static_cast<Address>(start - 2)) == byte_cr &&
+                      segment.byte(static_cast<Address>(start - 1)) == byte_lf,
+                  "a line table entry not after a CR LF");
+        }
+        previous = start;
+    }
+    check(previous + end_of_file_line.size() == text_address + std::size_t{block.document_length()},
+          "the last line table entry is not the end-of-file line");
+}
+
+void check_block(const SegmentImage& image, Bytes lines)
+{
+    std::vector<std::uint8_t> copy(image.begin(), image.end());
+    Segment segment(copy.data());
+    const DocumentBlock block(segment);
+    const std::size_t length = block.document_length();
+    check(length == lines.size() + end_of_file_line.size(), "document_length is not the text's length");
+    check(block.line_count() >= 1, "no line in the block");
+    const Bytes text(image.data() + text_address, length);
+    check(static_cast<std::size_t>(block.line_count()) == line_ends(text),
+          "line_count is not the CR LF count");
+    check(std::equal(lines.begin(), lines.end(), text.begin()), "the text differs from the lines");
+    check(std::equal(end_of_file_line.begin(), end_of_file_line.end(), text.end() - end_of_file_line.size()),
+          "the text does not end with the end-of-file line");
+    check(block.line_table_address() == text_address + length, "the line table is not right after the text");
+    check(block.line_table_address() + 2 * std::size_t{static_cast<std::uint16_t>(block.line_count())} <=
+              block_limit,
+          "the block reaches into the stack reserve");
+    check(block.top_line() == 0 && block.column_offset() == 0 && block.draw_row() == 0,
+          "the view words do not start at 0");
+    check_table(segment, block);
+}
+
+void check_unpacked(const SegmentImage& image, Bytes lines)
+{
+    const PackedDocument unpacked = read_segment(image);
+    check(unpacked.ok, "a block just built does not unpack");
+    check(unpacked.text.size() == lines.size() + end_of_file_line.size() &&
+              std::equal(lines.begin(), lines.end(), unpacked.text.begin()),
+          "unpack does not give the text back");
+    check(unpacked.line_count == line_ends(lines) + 1, "unpack gives another line count");
+    check(unpacked.title.size() == title_text_length &&
+              std::equal(std::begin(title), std::end(title), unpacked.title.begin()),
+          "unpack gives another title");
+}
+
+void check_packing(Bytes lines)
+{
+    check_findings(lint_document(lines), lines);
+    auto image = std::make_unique<SegmentImage>();
+    std::string error;
+    if (!build_segment(lines, title, *image, error)) {
+        check(!error.empty(), "a refused block without a reason");
+        check(measure_block(lines).block_bytes > measure_block(lines).room, "a block refused that fits");
+        return;
+    }
+    check(measure_block(lines).block_bytes <= measure_block(lines).room, "a block built that does not fit");
+    check_block(*image, lines);
+    check_unpacked(*image, lines);
+}
+
+void check_document(Bytes input, Encoding encoding)
+{
+    const Transcoded transcoded = to_cp437(input, encoding);
+    if (!transcoded.ok) {
+        check(!transcoded.reason.empty() && transcoded.line >= 1 && transcoded.column >= 1,
+              "a transcoding error without its place and reason");
+        return;
+    }
+    check(transcoded.reason.empty(), "a transcoded document with an error reason");
+    if (!transcoded.was_utf8)
+        check(std::equal(input.begin(), input.end(), transcoded.bytes.begin(), transcoded.bytes.end()),
+              "code page 437 input changed");
+    const DocumentText text = normalize_document(transcoded.bytes);
+    if (!text.ok) {
+        check(!text.error.empty() && text.error_line >= 1 && text.error_column >= 1,
+              "a line end error without its place and reason");
+        return;
+    }
+    check_lines(text.lines);
+    check_packing(text.lines);
+}
+
+void check_title(Bytes input, Encoding encoding)
+{
+    const std::string text(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
+                                                              input.size(), title_text_length + 8)));
+    const TitleRow row = make_title(text, encoding);
+    if (!row.ok) {
+        check(!row.reason.empty(), "a refused title without a reason");
+        return;
+    }
+    check(row.bytes.size() <= title_text_length, "a title longer than its row");
+    check(std::none_of(row.bytes.begin(), row.bytes.end(),
+                       [](std::uint8_t b) { return b < 0x20 || b == 0x7F; }),
+          "a title with a control character");
+}
+
+// The bytes as the block of a segment whose header nobody checked.
+void check_damaged_segment(Bytes input)
+{
+    auto image = std::make_unique<SegmentImage>();
+    image->fill(0);
+    std::copy_n(input.begin(), std::min<std::size_t>(input.size(), segment_size - block_address),
+                image->begin() + block_address);
+    const PackedDocument unpacked = read_segment(*image);
+    if (!unpacked.ok) {
+        check(!unpacked.reason.empty(), "a damaged segment refused without a reason");
+        return;
+    }
+    check(unpacked.text.size() >= end_of_file_line.size() && unpacked.line_count >= 1 &&
+              unpacked.block_end <= segment_size,
+          "a segment read back with impossible sizes");
+}
+
+} // namespace
+} // namespace selfdoc::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace selfdoc;
+    using namespace selfdoc::fuzz;
+    const Bytes input(data, size);
+    for (const Encoding encoding : encodings) {
+        check_document(input, encoding);
+        check_title(input, encoding);
+    }
+    check_damaged_segment(input);
+    return 0;
+}
