@@ -32,7 +32,7 @@ constexpr std::array<std::uint8_t, print_prompt_size> make_print_prompt()
 // The bytes from the text's first byte on, never past the segment's end.
 std::uint16_t printed_length(const DocumentBlock& block)
 {
-    constexpr std::size_t room = segment_size - text_address;
+    const std::size_t room = segment_size - block.segment().layout().text();
     const std::uint16_t length = block.document_length();
     return length < room ? length : static_cast<std::uint16_t>(room);
 }
@@ -62,7 +62,8 @@ ResumeAt print_document(Viewer& viewer, std::uint8_t /*mark*/)
     FileHandle handle{};
     if (!open_target(viewer.console, name, handle))
         return ResumeAt::redraw_all;
-    viewer.console.write_file(handle, viewer.segment.data() + text_address, printed_length(viewer.block));
+    viewer.console.write_file(handle, viewer.segment.data() + viewer.segment.layout().text(),
+                             printed_length(viewer.block));
     viewer.console.close_file(handle);
     return ResumeAt::redraw_all;
 }

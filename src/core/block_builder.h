@@ -25,14 +25,16 @@ struct BlockSizes {
     std::size_t room = 0;             // what the segment holds for a block
 };
 
-// Sizes of the block for lines (each ended by CR LF, no end-of-file line).
-BlockSizes measure_block(std::span<const std::uint8_t> lines);
+// Sizes of the block for lines (each ended by CR LF, no end-of-file line),
+// with the room a segment of the given layout holds for it.
+BlockSizes measure_block(std::span<const std::uint8_t> lines, SegmentLayout layout = {});
 
 // Builds the image into out. lines: the document's lines, each ended by
 // CR LF, with no CR or LF anywhere else and no end-of-file line. title: up
-// to 78 bytes, padded with blanks. On failure returns false and says why
-// in error; out is then unspecified.
+// to 78 bytes, padded with blanks. layout: where the title row and the
+// block go. On failure returns false and says why in error; out is then
+// unspecified.
 bool build_segment(std::span<const std::uint8_t> lines, std::span<const std::uint8_t> title,
-                   SegmentImage& out, std::string& error);
+                   SegmentImage& out, std::string& error, SegmentLayout layout = {});
 
 }  // namespace selfdoc

@@ -71,8 +71,9 @@ bool read_command(Viewer& viewer, Command& command)
 
 void restart_view(Viewer& viewer)
 {
-    if (viewer.block.byte(text_address) == byte_tilde)
-        parse_colour_code(viewer, static_cast<Address>(text_address + 1));
+    const Address text = viewer.segment.layout().text();
+    if (viewer.block.byte(text) == byte_tilde)
+        parse_colour_code(viewer, static_cast<Address>(text + 1));
 }
 
 void run_chain(Viewer& viewer, ResumeAt point)

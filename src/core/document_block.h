@@ -25,7 +25,7 @@ public:
     [[nodiscard]] std::int16_t column_offset() const { return signed_word(column_offset_offset); }
     void set_column_offset(std::int16_t value) { set_signed_word(column_offset_offset, value); }
     [[nodiscard]] std::uint16_t draw_row() const { return header_word(draw_row_offset); }
-    void set_draw_row(std::uint16_t value) { m_segment.set_word(block_address + draw_row_offset, value); }
+    void set_draw_row(std::uint16_t value) { set_header_word(draw_row_offset, value); }
 
     [[nodiscard]] std::uint16_t document_length() const { return header_word(document_length_offset); }
     [[nodiscard]] std::int16_t line_count() const { return signed_word(line_count_offset); }
@@ -44,15 +44,19 @@ public:
 private:
     [[nodiscard]] std::uint16_t header_word(Address offset) const
     {
-        return m_segment.word(static_cast<Address>(block_address + offset));
+        return m_segment.word(static_cast<Address>(m_segment.layout().block + offset));
     }
     [[nodiscard]] std::int16_t signed_word(Address offset) const
     {
         return static_cast<std::int16_t>(header_word(offset));
     }
+    void set_header_word(Address offset, std::uint16_t value)
+    {
+        m_segment.set_word(static_cast<Address>(m_segment.layout().block + offset), value);
+    }
     void set_signed_word(Address offset, std::int16_t value)
     {
-        m_segment.set_word(static_cast<Address>(block_address + offset), static_cast<std::uint16_t>(value));
+        set_header_word(offset, static_cast<std::uint16_t>(value));
     }
 
     Segment& m_segment;

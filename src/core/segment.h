@@ -25,15 +25,32 @@ inline constexpr std::size_t title_line_length = 80;
 inline constexpr std::size_t title_text_length = 78;
 // The document block: a six-word header, then the text.
 inline constexpr Address block_address = 0x0CE9;
-inline constexpr Address text_address = 0x0CF5;
+inline constexpr Address block_header_length = 12;
+inline constexpr Address text_address = block_address + block_header_length;
 // Bytes kept free at the top of the segment for the stack of a DOS build.
 inline constexpr std::size_t stack_reserve = 0x1000;
 // The first address the block may not reach.
 inline constexpr std::size_t block_limit = segment_size - stack_reserve;
 
+// Where a segment holds the title row template and the document block.
+// The host viewer's segment has them at the fixed places above; a program
+// image whose code is larger places them behind its code and data.
+struct SegmentLayout {
+    Address title_line = title_line_address;
+    Address block = block_address;
+
+    // The text begins right behind the block's header.
+    [[nodiscard]] constexpr Address text() const
+    {
+        return static_cast<Address>(block + block_header_length);
+    }
+};
+
 class Segment {
 public:
-    explicit Segment(std::uint8_t* bytes) : m_bytes(bytes) {}
+    explicit Segment(std::uint8_t* bytes, SegmentLayout layout = {}) : m_bytes(bytes), m_layout(layout) {}
+
+    [[nodiscard]] const SegmentLayout& layout() const { return m_layout; }
 
     [[nodiscard]] std::uint8_t byte(Address address) const { return m_bytes[address]; }
     void set_byte(Address address, std::uint8_t value) { m_bytes[address] = value; }
@@ -54,6 +71,7 @@ public:
 
 private:
     std::uint8_t* m_bytes;
+    SegmentLayout m_layout;
 };
 
 }  // namespace selfdoc

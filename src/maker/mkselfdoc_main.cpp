@@ -10,6 +10,7 @@
 
 #include "core/segment.h"
 #include "maker/command_line.h"
+#include "maker/dos_program.h"
 #include "maker/encoding.h"
 #include "maker/file_bytes.h"
 #include "maker/key_script.h"
@@ -20,6 +21,8 @@
 
 extern "C" const std::uint8_t selfdoc_viewer_image[];
 extern "C" const std::uint8_t selfdoc_viewer_image_end[];
+extern "C" const std::uint8_t selfdoc_dos_viewer_image[];
+extern "C" const std::uint8_t selfdoc_dos_viewer_image_end[];
 
 namespace selfdoc {
 namespace {
@@ -28,7 +31,7 @@ constexpr int exit_ok = 0;
 constexpr int exit_document = 1;
 constexpr int exit_usage = 2;
 
-constexpr const char* usage_text = R"(Usage: mkselfdoc pack INPUT -o OUTPUT [--title TEXT] [--encoding ENC]
+constexpr const char* usage_text = R"(Usage: mkselfdoc pack INPUT -o OUTPUT [--target host|dos] [--title TEXT] [--encoding ENC]
        mkselfdoc check INPUT [--title TEXT] [--encoding ENC]
        mkselfdoc preview INPUT [--keys KEYS] [--format text|ansi|attrs] [--title TEXT] [--encoding ENC]
        mkselfdoc unpack VIEWER [-o TEXT] [--encoding cp437|utf8]
@@ -39,6 +42,9 @@ Commands:
   pack     write OUTPUT: a copy of the selfdoc viewer that shows INPUT.
            Warnings are printed as by check; the document is packed all the
            same. OUTPUT is written beside its final place and renamed into it.
+           --target dos writes an MS-DOS program (NAME.EXE) instead, for a
+           PC with a 386 or later or an emulator; the refusal of a document
+           too large names the room a DOS program has.
   check    report everything pack would refuse (errors) and markup that is
            legal but almost surely not meant (warnings), as FILE:LINE:COLUMN.
   preview  run the viewer on an in-memory screen, type KEYS, print the
@@ -87,6 +93,12 @@ int file_error(const std::string& located)
 std::span<const std::uint8_t> built_in_viewer()
 {
     return {selfdoc_viewer_image, static_cast<std::size_t>(selfdoc_viewer_image_end - selfdoc_viewer_image)};
+}
+
+std::span<const std::uint8_t> built_in_dos_viewer()
+{
+    return {selfdoc_dos_viewer_image,
+            static_cast<std::size_t>(selfdoc_dos_viewer_image_end - selfdoc_dos_viewer_image)};
 }
 
 std::string display_name(const std::string& input)
@@ -141,17 +153,36 @@ int run_pack(const std::vector<std::string>& args)
     ParsedArguments parsed;
     DocumentOptions options;
     int status = exit_ok;
-    if (!parse_document_command(args, {"--output"}, {{"-o", "--output"}}, parsed, options, status))
+    if (!parse_document_command(args, {"--output", "--target"}, {{"-o", "--output"}}, parsed, options, status))
         return status;
     const auto output = parsed.value("--output");
     if (!output)
         return usage_error("pack needs -o OUTPUT");
-    const PreparedDocument prepared = prepare_document(options);
-    if (!prepared.ok)
+    const std::string target = parsed.value("--target").value_or("host");
+    if (target != "host" && target != "dos")
+        return usage_error("unknown target " + target + " (host or dos)");
+    const bool dos = target == "dos";
+    if (dos) {
+        if (built_in_dos_viewer().empty())
+            return file_error(*output + ": this mkselfdoc was built without the DOS viewer "
+                                        "(build it with -DSELFDOC_DOS=ON, which needs g++ -m16 and ld -m elf_i386)");
+        std::string reason;
+        if (!read_dos_layout(built_in_dos_viewer(), options.layout, reason))
+            return file_error(*output + ": the DOS viewer mkselfdoc carries is damaged: " + reason);
+    }
+    PreparedDocument prepared = prepare_document(options);
+    if (!prepared.ok) {
+        // A document too large: the room named is that of a DOS program.
+        const std::string host_room = "but the viewer has room for";
+        if (const auto at = prepared.error.reason.find(host_room); dos && at != std::string::npos)
+            prepared.error.reason.replace(at, host_room.size(), "but a DOS program has room for");
         return file_error(prepared.error.located());
+    }
     print_findings(options.input, prepared.warnings);
     std::string reason;
-    if (!write_viewer(built_in_viewer(), *prepared.image, options.input, *output, reason))
+    const bool written = dos ? write_dos_viewer(built_in_dos_viewer(), *prepared.image, options.input, *output, reason)
+                             : write_viewer(built_in_viewer(), *prepared.image, options.input, *output, reason);
+    if (!written)
         return file_error(*output + ": " + reason);
     return exit_ok;
 }
@@ -303,7 +334,7 @@ int run_info(const std::vector<std::string>& args)
     }
     std::printf("%s\n", any ? "" : " none");
     std::printf("room left:   %zu bytes of %zu for the block\n", block_limit - document.block_end,
-                block_limit - block_address);
+                document.block_room);
     return std::fflush(stdout) == 0 ? exit_ok : file_error("(standard output): cannot write");
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <sys/stat.h>
 
+#include "maker/dos_program.h"
 #include "maker/elf_section.h"
 #include "maker/output_file.h"
 
@@ -53,7 +54,7 @@ PreparedDocument prepare_document(const DocumentOptions& options)
     }
     prepared.warnings = lint_document(source.lines);
     prepared.image = std::make_unique<SegmentImage>();
-    if (!build_segment(source.lines, title.bytes, *prepared.image, prepared.error.reason)) {
+    if (!build_segment(source.lines, title.bytes, *prepared.image, prepared.error.reason, options.layout)) {
         prepared.error.file = source.error.file;
         prepared.image.reset();
         return prepared;
@@ -62,8 +63,10 @@ PreparedDocument prepare_document(const DocumentOptions& options)
     return prepared;
 }
 
-bool write_viewer(std::span<const std::uint8_t> viewer, const SegmentImage& image, const std::string& input,
-                  const std::string& output, std::string& reason)
+namespace {
+
+// Neither the input nor the running mkselfdoc may be written over.
+bool may_write(const std::string& input, const std::string& output, std::string& reason)
 {
     if (input != "-" && same_file(input, output)) {
         reason = "is the input document; it is not overwritten";
@@ -73,6 +76,16 @@ bool write_viewer(std::span<const std::uint8_t> viewer, const SegmentImage& imag
         reason = "is this mkselfdoc; it is not overwritten";
         return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool write_viewer(std::span<const std::uint8_t> viewer, const SegmentImage& image, const std::string& input,
+                  const std::string& output, std::string& reason)
+{
+    if (!may_write(input, output, reason))
+        return false;
     SectionPlace place;
     if (!find_segment_section(viewer, place, reason)) {
         reason = "the viewer mkselfdoc carries is damaged: " + reason;
@@ -81,6 +94,19 @@ bool write_viewer(std::span<const std::uint8_t> viewer, const SegmentImage& imag
     std::vector<std::uint8_t> program(viewer.begin(), viewer.end());
     std::copy(image.begin(), image.end(), program.begin() + static_cast<std::ptrdiff_t>(place.offset));
     return write_file_atomically(output, program, 0777, reason);
+}
+
+bool write_dos_viewer(std::span<const std::uint8_t> load_module, const SegmentImage& image,
+                      const std::string& input, const std::string& output, std::string& reason)
+{
+    if (!may_write(input, output, reason))
+        return false;
+    SegmentLayout layout;
+    if (!read_dos_layout(load_module, layout, reason)) {
+        reason = "the DOS viewer mkselfdoc carries is damaged: " + reason;
+        return false;
+    }
+    return write_file_atomically(output, make_dos_program(load_module, layout, image), 0666, reason);
 }
 
 }  // namespace selfdoc

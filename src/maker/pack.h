@@ -19,6 +19,7 @@ struct DocumentOptions {
     std::string input;                 // a path, or "-" for the standard input
     std::optional<std::string> title;  // by default made from the input's name
     Encoding encoding = Encoding::automatic;
+    SegmentLayout layout{};            // where the viewer keeps title row and block
 };
 
 // A document turned into a segment image, with what the checks found.
@@ -35,6 +36,11 @@ PreparedDocument prepare_document(const DocumentOptions& options);
 // to output. False with the reason.
 bool write_viewer(std::span<const std::uint8_t> viewer, const SegmentImage& image, const std::string& input,
                   const std::string& output, std::string& reason);
+
+// A DOS executable of load_module (the DOS viewer, which records the
+// layout image was built with) showing image, written atomically to output.
+bool write_dos_viewer(std::span<const std::uint8_t> load_module, const SegmentImage& image,
+                      const std::string& input, const std::string& output, std::string& reason);
 
 // The title row a document gets when none is given: its file name, centred.
 std::string default_title(const std::string& input);

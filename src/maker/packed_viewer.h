@@ -19,12 +19,14 @@ struct PackedDocument {
     std::vector<std::uint8_t> text;   // the document text, end-of-file line included
     std::size_t line_count = 0;       // end-of-file line included
     std::size_t block_end = 0;        // the first address behind the line table
+    std::size_t block_room = 0;       // the bytes the segment holds for a block
 };
 
-// Reads the document out of a viewer executable's bytes.
+// Reads the document out of a viewer executable's bytes: the host viewer's
+// or a DOS program's.
 PackedDocument read_packed_viewer(std::span<const std::uint8_t> executable);
 
-// The same from a segment image.
-PackedDocument read_segment(std::span<const std::uint8_t> segment);
+// The same from a segment image whose title row and block lie as layout says.
+PackedDocument read_segment(std::span<const std::uint8_t> segment, SegmentLayout layout = {});
 
 }  // namespace selfdoc

@@ -93,8 +93,9 @@ void clear_page_and_title(Viewer& viewer)
     viewer.console.set_cursor(title_row, 0);
     // Each byte is written, then the cursor moved onto it: byte k lands in
     // column k - 1 and column 79 is never written.
+    const Address title_line = viewer.segment.layout().title_line;
     for (std::uint8_t k = 0; k < title_line_length; ++k) {
-        const std::uint8_t byte = viewer.segment.byte(static_cast<Address>(title_line_address + k));
+        const std::uint8_t byte = viewer.segment.byte(static_cast<Address>(title_line + k));
         viewer.console.write_char_attr(byte, frame_attr, 1);
         viewer.console.set_cursor(title_row, k);
     }

@@ -1,0 +1,124 @@
+# The DOS viewer: the viewer core and the DOS console services compiled to
+# 16-bit real-mode code by the host g++ (-m16), linked by ld into one flat
+# load module that starts at 0x0100 (dos/selfdoc-dos.bin), which mkselfdoc
+# carries to make DOS programs. Plain custom commands: the host build and
+# its flags are left alone.
+option(SELFDOC_DOS "Build the DOS viewer and let mkselfdoc pack --target dos" ON)
+
+set(SELFDOC_DOS_INCBIN "")
+set(SELFDOC_DOS_BUILT OFF)
+set(SELFDOC_DOS_DIR ${PROJECT_BINARY_DIR}/dos)
+set(SELFDOC_DOS_SOURCE ${PROJECT_SOURCE_DIR}/src/console/dos)
+
+# Whether g++ -m16 and ld -m elf_i386 make a flat real-mode image here.
+function(selfdoc_dos_probe result ld_flags)
+  set(probe ${SELFDOC_DOS_DIR}/probe)
+  file(MAKE_DIRECTORY ${probe})
+  file(WRITE ${probe}/probe.cpp "extern \"C\" int probe(int a) { return a * 3; }\n")
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -m16 -march=i386 -ffreestanding -fno-pic -c probe.cpp -o probe.o
+                  WORKING_DIRECTORY ${probe} RESULT_VARIABLE compiled OUTPUT_QUIET ERROR_QUIET)
+  set(${result} OFF PARENT_SCOPE)
+  if(NOT compiled EQUAL 0 OR NOT SELFDOC_DOS_LD OR NOT CMAKE_OBJCOPY)
+    return()
+  endif()
+  execute_process(COMMAND ${SELFDOC_DOS_LD} -m elf_i386 -Ttext=0x100 -e probe -o probe.elf probe.o
+                  WORKING_DIRECTORY ${probe} RESULT_VARIABLE linked OUTPUT_QUIET ERROR_QUIET)
+  if(NOT linked EQUAL 0)
+    return()
+  endif()
+  execute_process(COMMAND ${SELFDOC_DOS_LD} -m elf_i386 --no-warn-rwx-segments -Ttext=0x100 -e probe -o probe.elf probe.o
+                  WORKING_DIRECTORY ${probe} RESULT_VARIABLE quiet OUTPUT_QUIET ERROR_QUIET)
+  if(quiet EQUAL 0)
+    set(${ld_flags} --no-warn-rwx-segments PARENT_SCOPE)
+  endif()
+  set(${result} ON PARENT_SCOPE)
+endfunction()
+
+if(SELFDOC_DOS)
+  find_program(SELFDOC_DOS_LD NAMES ld)
+  set(dos_ld_flags "")
+  selfdoc_dos_probe(dos_toolchain dos_ld_flags)
+  if(NOT dos_toolchain)
+    message(STATUS "DOS viewer: skipped (g++ -m16 or ld -m elf_i386 cannot build it here); "
+                   "mkselfdoc pack --target dos will say so")
+  else()
+    set(SELFDOC_DOS_BUILT ON)
+  endif()
+endif()
+
+if(SELFDOC_DOS_BUILT)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=include
+                  OUTPUT_VARIABLE gcc_include OUTPUT_STRIP_TRAILING_WHITESPACE)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpversion
+                  OUTPUT_VARIABLE gcc_major OUTPUT_STRIP_TRAILING_WHITESPACE)
+  string(REGEX REPLACE "\\..*" "" gcc_major "${gcc_major}")
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
+                  OUTPUT_VARIABLE gcc_machine OUTPUT_STRIP_TRAILING_WHITESPACE)
+
+  # Real mode, 386 instructions, no library underneath: no exceptions, no
+  # run-time types, no guards for threads, no floating point. The library
+  # headers are the host's (only <array>, <cstdint> and <cstddef> are used);
+  # an empty gnu/stubs-32.h stands in for a 32-bit C library.
+  set(SELFDOC_DOS_CXX_FLAGS
+    -std=c++20 -m16 -march=i386 -Os -ffreestanding -fno-pic -fno-exceptions -fno-rtti
+    -fno-threadsafe-statics -fno-asynchronous-unwind-tables -mregparm=3 -mpreferred-stack-boundary=2
+    -mgeneral-regs-only -fno-delete-null-pointer-checks --param=min-pagesize=0
+    -fno-stack-protector -fcf-protection=none -ffunction-sections -fdata-sections
+    -Wall -Wextra -Wpedantic
+    -nostdinc -isystem ${gcc_include}
+    -isystem /usr/include/c++/${gcc_major} -isystem /usr/include/${gcc_machine}/c++/${gcc_major}
+    -isystem ${SELFDOC_DOS_SOURCE}/include
+    -isystem /usr/include/${gcc_machine} -isystem /usr/include
+    -I${PROJECT_SOURCE_DIR}/src)
+
+  get_target_property(dos_core_sources selfdoc_core SOURCES)
+  set(dos_sources)
+  foreach(source ${dos_core_sources})
+    list(APPEND dos_sources ${PROJECT_SOURCE_DIR}/src/${source})
+  endforeach()
+  list(APPEND dos_sources
+    ${SELFDOC_DOS_SOURCE}/dos_console.cpp
+    ${SELFDOC_DOS_SOURCE}/dos_main.cpp
+    ${SELFDOC_DOS_SOURCE}/dos_runtime.cpp)
+
+  set(dos_start_object ${SELFDOC_DOS_DIR}/obj/dos_start.o)
+  add_custom_command(
+    OUTPUT ${dos_start_object}
+    COMMAND ${CMAKE_CXX_COMPILER} -m16 -c ${SELFDOC_DOS_SOURCE}/dos_start.S -o ${dos_start_object}
+    DEPENDS ${SELFDOC_DOS_SOURCE}/dos_start.S
+    COMMENT "DOS viewer: assembling the start-up code"
+    VERBATIM)
+  set(dos_objects ${dos_start_object})
+  foreach(source ${dos_sources})
+    file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR}/src ${source})
+    string(REPLACE "/" "_" name "${name}")
+    set(object ${SELFDOC_DOS_DIR}/obj/${name}.o)
+    add_custom_command(
+      OUTPUT ${object}
+      COMMAND ${CMAKE_CXX_COMPILER} ${SELFDOC_DOS_CXX_FLAGS} -MD -MF ${object}.d -c ${source} -o ${object}
+      DEPENDS ${source}
+      DEPFILE ${object}.d
+      COMMENT "DOS viewer: compiling ${name}"
+      VERBATIM)
+    list(APPEND dos_objects ${object})
+  endforeach()
+
+  set(SELFDOC_DOS_ELF ${SELFDOC_DOS_DIR}/selfdoc-dos.elf)
+  set(SELFDOC_DOS_BIN ${SELFDOC_DOS_DIR}/selfdoc-dos.bin)
+  set(dos_script ${SELFDOC_DOS_SOURCE}/selfdoc-dos.ld)
+  add_custom_command(
+    OUTPUT ${SELFDOC_DOS_BIN} ${SELFDOC_DOS_ELF}
+    COMMAND ${SELFDOC_DOS_LD} -m elf_i386 ${dos_ld_flags} -T ${dos_script} --gc-sections
+            -Map=${SELFDOC_DOS_DIR}/selfdoc-dos.map -o ${SELFDOC_DOS_ELF} ${dos_objects}
+    COMMAND ${CMAKE_OBJCOPY} -O binary ${SELFDOC_DOS_ELF} ${SELFDOC_DOS_BIN}
+    DEPENDS ${dos_objects} ${dos_script}
+    COMMENT "DOS viewer: linking the load module"
+    VERBATIM)
+  add_custom_target(selfdoc_dos ALL DEPENDS ${SELFDOC_DOS_BIN})
+  set(SELFDOC_DOS_INCBIN "    .incbin \"${SELFDOC_DOS_BIN}\"")
+endif()
+
+# src/ includes this file; the tests and the benchmark beside it need to know.
+set(SELFDOC_DOS_BUILT ${SELFDOC_DOS_BUILT} PARENT_SCOPE)
+set(SELFDOC_DOS_BIN ${SELFDOC_DOS_BIN} PARENT_SCOPE)
+set(SELFDOC_DOS_CXX_FLAGS ${SELFDOC_DOS_CXX_FLAGS} PARENT_SCOPE)
