@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -100,10 +101,14 @@ TEST_F(Print, ExistingFileIsEmptiedAndTheNameKept)
 TEST_F(Print, UnreachableTargetsLeaveScreenAndViewUnchanged)
 {
     fs::create_directory(folder / "sub");
+    // A FIFO nobody reads is opened without waiting for a reader.
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
     const std::string names[] = {
         (folder / "sub").string(),
         (folder / "missing" / "out.txt").string(),
         "",
+        "/dev/full",
+        (folder / "fifo").string(),
     };
     for (const std::string& name : names) {
         TestViewer t(test::numbered_lines(40));
@@ -248,7 +253,7 @@ TEST_F(PrintToSpooler, NoSpoolerIsATargetThatCannotBeOpened)
 
 TEST_F(PrintToSpooler, HungOrFailingSpoolerDoesNotHoldTheViewer)
 {
-    for (const char* body : {"exec sleep 60", "exit 3"}) {
+    for (const char* body : {"exec sleep 60", "exit 3", "trap '' TERM; cat >/dev/null; sleep 60"}) {
         fake_lp(body);
         TestViewer t(document);
         t.start();

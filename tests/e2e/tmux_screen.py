@@ -7,6 +7,9 @@ import shlex
 import subprocess
 import time
 
+# Waits grow this many times when the programs run inside a slow wrapper.
+TIME_SCALE = 20 if os.environ.get("SELFDOC_E2E_WRAPPER", "").strip() else 1
+
 SGR = re.compile(r"\x1b\[([0-9;:]*)m")
 
 # The PC colours as the 16 terminal colour numbers.
@@ -18,10 +21,11 @@ PC_OF_RGB = {tuple(int(h[i:i + 2], 16) for i in (0, 2, 4)): p for p, h in enumer
 
 
 class Cell:
-    __slots__ = ("char", "fg", "bg")
+    __slots__ = ("char", "fg", "bg", "reported")
 
-    def __init__(self, char, fg, bg):
+    def __init__(self, char, fg, bg, reported=True):
         self.char, self.fg, self.bg = char, fg, bg
+        self.reported = reported  # False: tmux did not say, the colours are a guess
 
     def attribute(self):
         """The PC attribute the cell's colours stand for (None for default colours)."""
@@ -82,8 +86,10 @@ def parse_capture(text, columns=80):
                 continue
             row.append(Cell(line[pos], fg, bg))
             pos += 1
+        # tmux reports no cell past the last one the line holds: they are
+        # blank, and their colours are taken to be the last ones in force.
         while len(row) < columns:
-            row.append(Cell(" ", fg, bg))
+            row.append(Cell(" ", fg, bg, reported=False))
         rows.append(row)
     return rows
 
@@ -121,7 +127,10 @@ class TmuxSession:
 
     def capture(self):
         out = self._tmux("capture-pane", "-e", "-p", "-N").stdout
-        return parse_capture(out.rstrip("\n"), self.width)[:self.height]
+        rows = parse_capture(out.rstrip("\n"), self.width)[:self.height]
+        while len(rows) < self.height:      # empty rows at the bottom are left out
+            rows.append([Cell(" ", None, None, reported=False) for _ in range(self.width)])
+        return rows
 
     def text(self):
         return self._tmux("capture-pane", "-p").stdout.split("\n")[:self.height]
@@ -133,7 +142,7 @@ class TmuxSession:
 
     def wait_for(self, predicate, timeout=5.0):
         """Waits until predicate(text rows) holds; returns the rows."""
-        deadline = time.time() + timeout
+        deadline = time.time() + timeout * TIME_SCALE
         while True:
             rows = self.text()
             if predicate(rows):
@@ -144,7 +153,8 @@ class TmuxSession:
 
     def wait_stable(self, quiet=0.15, timeout=5.0):
         """Waits until the screen stops changing."""
-        deadline = time.time() + timeout
+        quiet *= min(TIME_SCALE, 5)
+        deadline = time.time() + timeout * TIME_SCALE
         last = None
         since = time.time()
         while time.time() < deadline:

@@ -1,19 +1,15 @@
 """End-to-end runs of packed viewers in a real terminal (tmux, 80 x 25):
 typed keys in, the screen and its colours read back."""
 
-import argparse
 import os
-import signal
 import subprocess
-import sys
 import tempfile
 import time
 import unittest
 
-from tmux_screen import TmuxSession
-
-MKSELFDOC = None
-SELFDOC = None
+import e2e_support
+from e2e_support import Packed, viewer_command
+from tmux_screen import TIME_SCALE
 
 
 def fixture_document():
@@ -33,33 +29,11 @@ def fixture_document():
 CONTROL_LINE = b"esc:\x1b[2J bel:\x07 nul:\x00 ff:\xff smile:\x01 house:\x7f bar:\xb3 block:\xdb tab:\t end"
 
 
-class Packed:
-    """A document packed into a viewer in a temporary folder."""
-
-    def __init__(self, document, title="E2E TITLE"):
-        self.dir = tempfile.TemporaryDirectory(prefix="selfdoc-e2e-")
-        source = os.path.join(self.dir.name, "doc.txt")
-        with open(source, "wb") as f:
-            f.write(document)
-        self.program = os.path.join(self.dir.name, "viewer")
-        subprocess.run([MKSELFDOC, "pack", source, "-o", self.program, "--title", title], check=True,
-                       capture_output=True)
-
-
-class TmuxHarness(unittest.TestCase):
-    def start(self, document=None, width=80, height=25, env=None, program=None, redirect=""):
-        if program is None:
-            self.packed = Packed(document if document is not None else fixture_document())
-            self.addCleanup(self.packed.dir.cleanup)
-            program = self.packed.program
-        self.pidfile = os.path.join(tempfile.gettempdir(), f"selfdoc-e2e-{os.getpid()}-{id(self)}.pid")
-        command = f"echo $$ > {self.pidfile}; exec {program} {redirect}"
-        self.session = TmuxSession(f"sh -c '{command}'", width, height, env)
-        self.addCleanup(self.session.kill)
-        return self.session
-
-    def wait_status(self, fragment):
-        return self.session.wait_for(lambda rows: len(rows) > 24 and fragment in rows[24])
+class TmuxHarness(e2e_support.TmuxHarness):
+    def start(self, document=None, **options):
+        if document is None and options.get("program") is None:
+            document = fixture_document()
+        return super().start(document, **options)
 
 
 class ViewerInTmux(TmuxHarness):
@@ -196,7 +170,7 @@ class ViewerInTmux(TmuxHarness):
         with open(self.pidfile) as f:
             pid = int(f.read())
         s.kill()
-        deadline = time.time() + 5
+        deadline = time.time() + 5 * TIME_SCALE
         while time.time() < deadline:
             try:
                 os.kill(pid, 0)
@@ -206,7 +180,7 @@ class ViewerInTmux(TmuxHarness):
         self.fail("the viewer outlived its terminal")
 
     def test_built_in_manual_first_page(self):
-        s = self.start(program=SELFDOC)
+        s = self.start(program=e2e_support.PROGRAMS["selfdoc"])
         rows = self.wait_status("Row=0001,Col=001")
         self.assertIn("selfdoc", rows[0])
         text = "\n".join(rows)
@@ -316,9 +290,9 @@ class CommandsInTmux(TmuxHarness):
         target = os.path.join(folder, "printed.txt")
         s.literal(target)
         s.keys("Enter")
-        self.wait_status("Row=0023")
+        s.wait_for(lambda r: r[1].rstrip() == "line 23" and "Row=0023" in r[24])   # the redraw
         expected = document.replace(b"\n", b"\r\n") + b"        \x1a\r\n"
-        deadline = time.time() + 5
+        deadline = time.time() + 5 * TIME_SCALE
         while time.time() < deadline and (not os.path.exists(target) or os.path.getsize(target) < len(expected)):
             time.sleep(0.05)
         with open(target, "rb") as f:
@@ -330,7 +304,7 @@ class CommandsInTmux(TmuxHarness):
         s.keys("End")                       # empties the field
         s.literal(folder)
         s.keys("Enter")
-        rows = self.wait_status("Row=0023")
+        rows = s.wait_for(lambda r: r[1].rstrip() == "line 23" and "Row=0023" in r[24])
         self.assertEqual(rows[1].rstrip(), "line 23")
         self.assertEqual(sorted(os.listdir(folder)), ["doc.txt", "printed.txt", "viewer"])
 
@@ -365,7 +339,7 @@ class CommandsInTmux(TmuxHarness):
         s.literal("lpt1:")
         s.keys("Enter")
         self.wait_status("Row=0001")
-        deadline = time.time() + 5
+        deadline = time.time() + 5 * TIME_SCALE
         while time.time() < deadline and not os.path.exists(spooled):
             time.sleep(0.05)
         with open(spooled, "rb") as f:
@@ -378,8 +352,8 @@ class WithoutATerminal(unittest.TestCase):
     def test_no_terminal_is_a_clear_error(self):
         packed = Packed(b"text\n")
         self.addCleanup(packed.dir.cleanup)
-        run = subprocess.run([packed.program], stdin=subprocess.DEVNULL, capture_output=True,
-                             start_new_session=True, timeout=10)
+        run = subprocess.run(viewer_command(packed.program), stdin=subprocess.DEVNULL, capture_output=True,
+                             start_new_session=True, timeout=10 * TIME_SCALE)
         self.assertEqual(run.returncode, 1)
         self.assertEqual(run.stdout, b"")
         self.assertIn(b"terminal", run.stderr)
@@ -387,9 +361,4 @@ class WithoutATerminal(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--mkselfdoc", required=True)
-    parser.add_argument("--selfdoc", required=True)
-    args, rest = parser.parse_known_args()
-    MKSELFDOC, SELFDOC = args.mkselfdoc, args.selfdoc
-    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+    e2e_support.main()

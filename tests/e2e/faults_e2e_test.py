@@ -1,0 +1,568 @@
+"""The viewer under faults: a terminal that hangs up, signals from outside,
+resizes, keys typed far ahead, print targets and spoolers that fail, and
+documents made to upset a terminal. Pseudo-terminals are driven directly
+where the terminal's own state is looked at; tmux where the screen is."""
+
+import fcntl
+import os
+import random
+import select
+import shutil
+import signal
+import stat
+import struct
+import subprocess
+import tempfile
+import termios
+import time
+import unittest
+
+import e2e_support
+from e2e_support import Packed, TmuxHarness, viewer_command, wait_until, WRAPPER
+from tmux_screen import TIME_SCALE
+
+PGDN = b"\x1b[6~"
+WAY_OUT = b"\x1b[m\x1b[?25h\x1b[r\x1b[25H\x1b[2K\x1b[24H"
+WAY_OUT_SMALL = b"\x1b[m\x1b[?25h\x1b[r\x1b[2H"
+# The document a segment holds at most: the block from 0x0CE9 to 0xF000.
+BLOCK_ROOM = 0xF000 - 0x0CE9
+
+
+def numbered_lines(count, width=0):
+    lines = [f"line {i}".ljust(width, ".") for i in range(1, count + 1)]
+    return ("\n".join(lines) + "\n").encode()
+
+
+def command_document():
+    lines = []
+    for i in range(1, 201):
+        if i % 37 == 0:
+            lines.append(f"~#{i % 10}line {i} has a mark and ~1Ecolour~07")
+        else:
+            lines.append(f"line {i} " + "abcdefghij" * (i % 12))
+    return ("\n".join(lines) + "\n").encode()
+
+
+def preview(source, keys, encoding=None, title="E2E TITLE"):
+    """The final screen as mkselfdoc preview draws it in memory: 25 rows of
+    glyphs, 25 rows of attributes, and the cursor."""
+    command = [e2e_support.PROGRAMS["mkselfdoc"], "preview", source, "--keys", " ".join(keys),
+               "--format", "attrs", "--title", title]
+    if encoding:
+        command += ["--encoding", encoding]
+    out = subprocess.run(command, check=True, capture_output=True).stdout.decode()
+    lines = out.split("\n")
+    text = lines[:25]
+    attributes = [[int(row[i:i + 2], 16) for i in range(0, 160, 2)] for row in lines[25:50]]
+    _, row, column = lines[50].split()
+    return text, attributes, (int(row), int(column))
+
+
+def screen_differences(cells, cursor, expected):
+    """Where the terminal differs from the in-memory screen. A blank cell's
+    foreground is not seen, so it is not compared; nor are the colours of
+    the cells past the end of a line, which tmux does not report."""
+    text, attributes, expected_cursor = expected
+    found = []
+    for row in range(25):
+        for column in range(80):
+            cell = cells[row][column]
+            glyph = text[row][column]
+            attribute = attributes[row][column]
+            if cell.char != glyph:
+                found.append(f"({row},{column}) shows {cell.char!r}, not {glyph!r}")
+            elif not cell.reported:
+                continue
+            elif cell.bg != attribute >> 4 and not (cell.bg is None and attribute >> 4 == 0):
+                found.append(f"({row},{column}) background {cell.bg}, not {attribute >> 4}")
+            elif glyph != " " and cell.attribute() != attribute:
+                found.append(f"({row},{column}) {glyph!r} in {cell.attribute():02X}, not {attribute:02X}")
+    if cursor != expected_cursor:
+        found.append(f"cursor at {cursor}, not {expected_cursor}")
+    return found
+
+
+# What the terminal holds that document content must never reach.
+TERMINAL_STATE = "#{pane_title}|#{alternate_on}|#{cursor_flag}|#{insert_flag}|#{keypad_cursor_flag}|" \
+                 "#{keypad_flag}|#{mouse_any_flag}|#{mouse_sgr_flag}|#{wrap_flag}|#{origin_flag}|" \
+                 "#{mouse_standard_flag}|#{mouse_button_flag}|#{mouse_all_flag}|#{mouse_utf8_flag}|" \
+                 "#{pane_in_mode}|#{pane_dead}|#{window_width}x#{window_height}"
+
+
+class ScreenHarness(TmuxHarness):
+    def start_document(self, document, encoding=None, **options):
+        self.packed = Packed(document)
+        if encoding:
+            subprocess.run([e2e_support.PROGRAMS["mkselfdoc"], "pack", self.packed.source, "-o",
+                            self.packed.program, "--title", "E2E TITLE", "--encoding", encoding],
+                           check=True, capture_output=True)
+        self.encoding = encoding
+        self.addCleanup(self.packed.dir.cleanup)
+        s = self.start(program=self.packed.program, **options)
+        self.wait_status("Row=")
+        return s
+
+    def terminal_state(self):
+        return self.session._tmux("display-message", "-p", TERMINAL_STATE).stdout.strip()
+
+    def assert_screen_is_preview(self, keys, timeout=10.0):
+        """Waits until the terminal shows, cell for cell, what preview draws
+        for the same keys."""
+        expected = preview(self.packed.source, keys, self.encoding)
+        s = self.session
+        found = wait_until(lambda: not screen_differences(s.capture(), s.cursor(), expected),
+                           timeout, step=0.1)
+        if not found:
+            differences = screen_differences(s.capture(), s.cursor(), expected)
+            self.fail(f"after {len(keys)} keys, {len(differences)} differences, first: "
+                      + "; ".join(differences[:8]) + "\nthe terminal shows:\n" + "\n".join(s.text()))
+
+
+class PtyViewer:
+    """A viewer on a pseudo-terminal of its own, the controlling terminal of
+    its session; its output is read as it comes and kept."""
+
+    def __init__(self, program, columns=80, rows=25, hangup="default"):
+        self.master, slave = os.openpty()
+        self.set_size(columns, rows, slave)
+        self.initial_mode = termios.tcgetattr(slave)
+        env = {k: v for k, v in os.environ.items() if k not in ("COLORTERM", "TERMINFO", "TERMINFO_DIRS")}
+        env["TERM"] = "xterm-256color"
+        command = viewer_command(program)
+        pid = os.fork()
+        if pid == 0:
+            try:
+                os.close(self.master)
+                os.setsid()
+                fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
+                for fd in (0, 1, 2):
+                    os.dup2(slave, fd)
+                signal.signal(signal.SIGPIPE, signal.SIG_DFL)
+                if hangup == "ignored":
+                    signal.signal(signal.SIGHUP, signal.SIG_IGN)
+                elif hangup == "blocked":
+                    signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGHUP})
+                os.execvpe(command[0], command, env)
+            finally:
+                os._exit(127)
+        self.pid = pid
+        self.slave = slave  # kept to read the terminal's mode
+        os.set_blocking(self.master, False)
+        self.output = bytearray()
+        self.status = None
+        self.rusage = None
+
+    def set_size(self, columns, rows, fd=None):
+        fcntl.ioctl(self.master if fd is None else fd, termios.TIOCSWINSZ,
+                    struct.pack("HHHH", rows, columns, 0, 0))
+
+    def pump(self, timeout=0.0):
+        """Reads what the viewer wrote within timeout."""
+        if self.master < 0:
+            return
+        ready, _, _ = select.select([self.master], [], [], timeout)
+        while ready:
+            try:
+                chunk = os.read(self.master, 65536)
+            except BlockingIOError:
+                return
+            except OSError:
+                return
+            if not chunk:
+                return
+            self.output += chunk
+            ready, _, _ = select.select([self.master], [], [], 0)
+
+    def wait_output(self, fragment, since=0, timeout=5.0):
+        deadline = time.time() + timeout * TIME_SCALE
+        while fragment not in self.output[since:]:
+            if time.time() > deadline:
+                raise AssertionError(f"the viewer never wrote {fragment!r}")
+            self.pump(0.02)
+
+    def type(self, data):
+        while data:
+            try:
+                written = os.write(self.master, data)
+                data = data[written:]
+            except BlockingIOError:
+                self.pump(0.01)
+
+    def ended(self):
+        if self.status is None:
+            pid, status, rusage = os.wait4(self.pid, os.WNOHANG)
+            if pid == self.pid:
+                self.status, self.rusage = status, rusage
+        return self.status is not None
+
+    def wait_end(self, timeout):
+        deadline = time.time() + timeout * TIME_SCALE
+        while not self.ended() and time.time() < deadline:
+            self.pump(0.01)
+        return self.ended()
+
+    def cpu_seconds(self):
+        with open(f"/proc/{self.pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+    def io(self):
+        with open(f"/proc/{self.pid}/io") as f:
+            return {k: int(v) for k, v in (line.split(": ") for line in f.read().splitlines())}
+
+    def hang_up(self):
+        os.close(self.master)
+        self.master = -1
+
+    def close(self):
+        if not self.ended():
+            os.kill(self.pid, signal.SIGKILL)
+            os.waitpid(self.pid, 0)
+        if self.master >= 0:
+            os.close(self.master)
+        os.close(self.slave)
+
+
+class PtyHarness(unittest.TestCase):
+    def viewer(self, document=None, **options):
+        packed = Packed(document if document is not None else command_document())
+        self.addCleanup(packed.dir.cleanup)
+        viewer = PtyViewer(packed.program, **options)
+        self.addCleanup(viewer.close)
+        if options.get("columns", 80) >= 80 and options.get("rows", 25) >= 25:
+            viewer.wait_output(b"Row=0001")
+        else:
+            viewer.wait_output(b"needs an 80 x 25")
+        viewer.pump(0.1)
+        return viewer
+
+    def assert_ends_without_spinning(self, viewer, what):
+        """The viewer must end; when it does not, says whether it spins or sleeps."""
+        if viewer.wait_end(3.0):
+            return
+        before = viewer.cpu_seconds()
+        time.sleep(1.0)
+        used = viewer.cpu_seconds() - before
+        self.fail(f"{what}: the viewer did not end and {'spins' if used > 0.5 else 'waits'} "
+                  f"({used:.2f} s of CPU in 1 s)")
+
+
+class TerminalFaults(PtyHarness):
+    def test_a_terminal_that_hangs_up_ends_the_viewer(self):
+        # The hang-up signal ends it; where the signal was ignored or held
+        # back, reads and writes fail with EIO and it ends by itself.
+        cases = [
+            # name,               hangup,    output read while keys go in
+            ("signal",            "default", True),
+            ("signal ignored",    "ignored", True),
+            ("signal blocked",    "blocked", True),
+            ("ignored, mid-write", "ignored", False),
+        ]
+        for name, hangup, read_output in cases:
+            with self.subTest(name):
+                viewer = self.viewer(hangup=hangup)
+                if not read_output:
+                    # Output nobody reads fills the terminal; the viewer
+                    # is left blocked in a write when the line drops.
+                    for _ in range(400):
+                        try:
+                            os.write(viewer.master, b"\x1b[6~\x1b[5~")
+                        except BlockingIOError:
+                            break
+                    time.sleep(0.2)
+                viewer.hang_up()
+                self.assert_ends_without_spinning(viewer, name)
+                if hangup == "default":
+                    self.assertTrue(os.WIFSIGNALED(viewer.status))
+                    self.assertEqual(os.WTERMSIG(viewer.status), signal.SIGHUP)
+                else:
+                    self.assertTrue(os.WIFEXITED(viewer.status), viewer.status)
+                    self.assertEqual(os.WEXITSTATUS(viewer.status), 0)
+
+    def test_signals_from_outside_give_the_terminal_back(self):
+        cases = [
+            # signal,        keys typed first, terminal size, what it sends last
+            (signal.SIGTERM, b"",              (80, 25),      WAY_OUT),
+            (signal.SIGINT,  b"",              (80, 25),      WAY_OUT),
+            (signal.SIGINT,  b"f",             (80, 25),      WAY_OUT),   # at a prompt
+            (signal.SIGHUP,  b"\x1b[6~",       (80, 25),      WAY_OUT),
+            (signal.SIGTERM, b"",              (40, 10),      WAY_OUT_SMALL),
+        ]
+        for number, keys, (columns, rows), way_out in cases:
+            with self.subTest(signal=number.name, keys=keys, size=(columns, rows)):
+                viewer = self.viewer(columns=columns, rows=rows)
+                saved = termios.tcgetattr(viewer.slave)
+                self.assertEqual(saved[3] & termios.ICANON, 0)   # the viewer runs it raw
+                if keys:
+                    viewer.type(keys)
+                    viewer.pump(0.3 * TIME_SCALE)
+                mark = len(viewer.output)
+                os.kill(viewer.pid, number)
+                self.assertTrue(viewer.wait_end(5.0))
+                viewer.pump(0.1)
+                self.assertTrue(os.WIFSIGNALED(viewer.status))
+                self.assertEqual(os.WTERMSIG(viewer.status), number)
+                self.assertEqual(termios.tcgetattr(viewer.slave), viewer.initial_mode)
+                self.assertTrue(bytes(viewer.output[mark:]).endswith(way_out), viewer.output[mark:])
+
+    def test_a_storm_of_resizes_down_to_one_cell(self):
+        viewer = self.viewer()
+        rng = random.Random(11)
+        sizes = [(1, 1), (0, 0), (1, 200), (200, 1), (79, 25), (80, 24), (81, 26), (500, 300)]
+        for step in range(2000):
+            columns, rows = sizes[step] if step < len(sizes) else (rng.randint(1, 200), rng.randint(1, 80))
+            viewer.set_size(columns, rows)
+            if step % 50 == 0:
+                viewer.type(PGDN)
+            viewer.pump(0)
+        viewer.set_size(80, 25)
+        viewer.pump(0.2)
+        self.assertFalse(viewer.ended(), "the viewer died in the storm")
+        viewer.type(b"\x1b")                  # still takes keys: Esc quits
+        self.assertTrue(viewer.wait_end(5.0))
+        self.assertTrue(os.WIFEXITED(viewer.status) and os.WEXITSTATUS(viewer.status) == 0, viewer.status)
+        self.assertEqual(termios.tcgetattr(viewer.slave), viewer.initial_mode)
+
+
+class ScreenUnderFaults(ScreenHarness):
+    def test_resizes_down_to_one_cell_then_the_right_screen(self):
+        s = self.start_document(command_document())
+        rng = random.Random(5)
+        keys = []
+        sizes = [(1, 1), (2, 1), (1, 2), (80, 24), (79, 25), (80, 25), (1, 1), (300, 90)]
+        sizes += [(rng.randint(1, 160), rng.randint(1, 60)) for _ in range(150)]
+        for step, (columns, rows) in enumerate(sizes):
+            s.resize(columns, rows)
+            if step % 10 == 0:
+                key = rng.choice(["NPage", "Down", "Right", "Up"])
+                s.keys(key)
+                keys.append(key)
+        s.resize(80, 25)
+        self.assert_screen_is_preview(keys)
+
+    def test_ten_thousand_keys_typed_ahead(self):
+        s = self.start_document(command_document())
+        rng = random.Random(3)
+        moves = ["Down"] * 4 + ["Up"] * 3 + ["NPage", "PPage", "Right", "Left", "Home", "End", "F1", "F3",
+                                             "F7", "F5", "C-c", "Space"]
+        keys = []
+        while len(keys) < 10000:
+            roll = rng.random()
+            if roll < 0.02:
+                keys += ["n", *str(rng.randint(1, 230)), "Enter"]        # go to line
+            elif roll < 0.03:
+                keys += ["f", *rng.choice(["line", "mark", "colour", "abc"]), "Enter"]
+            else:
+                keys.append(rng.choice(moves))
+        keys = keys[:10000]
+        if keys[-1] in ("n", "f"):
+            keys[-1] = "Down"
+        for at in range(0, len(keys), 1000):
+            s.keys(*keys[at:at + 1000])
+        self.assert_screen_is_preview(keys, timeout=60.0)
+
+    def test_holding_page_down_never_leaves_the_screen_behind(self):
+        # 6,500 numbered lines are 295 pages: the page changes on every key.
+        s = self.start_document(b"".join(b"%d\n" % i for i in range(1, 6501)))
+        pid = self.viewer_pid()
+        s.wait_stable()
+
+        def io():
+            with open(f"/proc/{pid}/io") as f:
+                return {k: int(v) for k, v in (line.split(": ") for line in f.read().splitlines())}
+
+        read_before = io()["rchar"]
+        presses = 250
+        for _ in range(presses):
+            s.keys("NPage")
+        # From the moment the viewer has read the last key, it draws one
+        # frame at most: the one that shows it. (A wrapper reads files of
+        # its own, so there the count is not kept.)
+        taken = wait_until(lambda: io()["rchar"] - read_before >= presses * len(PGDN) and io(), 10.0,
+                           step=0.001)
+        self.assertTrue(taken, "the viewer never read all the keys")
+        self.assert_screen_is_preview(["NPage"] * presses)
+        s.wait_stable()
+        if not WRAPPER:
+            self.assertLessEqual(io()["syscw"] - taken["syscw"], 1)
+
+
+def long_line_document():
+    """The longest single line the segment holds, with colour codes."""
+    body = bytearray()
+    pattern = b"0123456789~1Eabcdefghij~07ABCDEFGHIJ~~~#4" + bytes(range(0x80, 0x100, 3))
+    # 12 header bytes, CR LF and a line-table word for the line and for the
+    # 11-byte end-of-file line.
+    room = BLOCK_ROOM - 12 - 2 - 2 - (11 + 2)
+    while len(body) < room:
+        body += pattern
+    del body[room:]
+    while body.endswith(b"~") or body[-2:-1] == b"~" or body[-3:-2] == b"~":
+        body[-1:] = b"x"
+        body = body.rstrip(b"~")
+        body += b"x" * (room - len(body))
+    return bytes(body) + b"\n"
+
+
+def one_byte_lines():
+    """As many one-byte lines as the segment holds: each costs its byte,
+    CR LF and a line-table word."""
+    count = (BLOCK_ROOM - 12 - (11 + 2)) // 5
+    return b"".join(bytes([0x41 + i % 26]) + b"\n" for i in range(count)), count
+
+
+def every_byte_document():
+    lines = []
+    for start in range(0, 256, 32):
+        row = bytes(b for b in range(start, start + 32) if b not in (0x0A, 0x0D, 0x1A, 0x7E))
+        lines.append(row)
+    lines.append(bytes(range(0, 256)).replace(b"\n", b"").replace(b"\r", b"").replace(b"\x1a", b"")
+                 .replace(b"~", b"~~"))
+    lines.append(b"\x1b]0;TITLE CHANGED\x07\x1b]2;AND AGAIN\x1b\\\x1b[?1049h\x1b[?1000h\x1b[?25l")
+    lines.append(b"\x1bc\x1b[6n\x1b[2J\x1b[H\x1b(0qqq\x1b[4h\x1b[?7l\x1b=\x1b[?1h\x0e\x0f")
+    lines.append(b"\x9b2J\x9d0;C1 TITLE\x9c\x90q\x9c\x1bP+q544e\x1b\\\x07\x08\x08\x08\x0b\x0c\x7f")
+    return b"\n".join(lines * 3) + b"\n"
+
+
+def markup_document():
+    """Colour codes, marks and escaped tildes at every glyph offset around
+    the 80-glyph row and the 20-column sideways step; some lines nothing
+    but markup."""
+    lines = []
+    for offset in list(range(16, 24)) + list(range(36, 44)) + list(range(74, 86)) + list(range(96, 104)):
+        for markup in (b"~4F", b"~#5", b"~~", b"~1E~#2~~~70"):
+            lines.append(b"x" * offset + markup + b"y" * 10 + b"~07")
+    lines.append(b"~1E~2F~3C~#1~~~#2~~~4E~5D~#3~6B~7A~~~8F~9E~AD~BC~CB~DA~E9~F8~07" * 3)
+    lines.append(b"~#9~#0~#1" * 30)
+    lines.append(b"~~" * 150)
+    lines.append(b"~1E" * 400)
+    lines.append(b"\x1b~1E\x1b[31m~#4\x1b~~\x1b[0m" * 40)
+    return b"\n".join(lines) + b"\n"
+
+
+def packs(document, encoding="cp437"):
+    with tempfile.NamedTemporaryFile(prefix="selfdoc-fit-") as f:
+        f.write(document)
+        f.flush()
+        return subprocess.run([e2e_support.PROGRAMS["mkselfdoc"], "check", f.name, "--encoding", encoding],
+                              capture_output=True).returncode == 0
+
+
+class HostileDocuments(ScreenHarness):
+    """Whatever the document holds, the terminal shows the in-memory PC cell
+    for cell and its own state never changes."""
+
+    def check_document(self, document, key_runs, encoding=None):
+        s = self.start_document(document, encoding)
+        s.wait_stable()
+        state = self.terminal_state()
+        keys = []
+        for run in key_runs:
+            keys += run
+            s.keys(*run)
+            self.assert_screen_is_preview(keys)
+            self.assertEqual(self.terminal_state(), state)
+        return s
+
+    def test_every_byte_value(self):
+        self.check_document(every_byte_document(), [[], ["Right"], ["Right"] * 12, ["End"], ["Home", "Down"]],
+                            encoding="cp437")
+
+    def test_the_longest_line_the_segment_holds(self):
+        document = long_line_document()
+        self.assertGreater(len(document), 57000)
+        self.assertFalse(packs(b"x" + document))    # one byte more does not fit
+        self.check_document(document, [[], ["Right"], ["Right"] * 3, ["Right"] * 60, ["Left"], ["End"]],
+                            encoding="cp437")
+
+    def test_as_many_one_byte_lines_as_fit(self):
+        document, count = one_byte_lines()
+        self.assertGreater(count, 11000)   # 15,000 would need 75,000 bytes
+        self.assertFalse(packs(b"x\n" + document))
+        self.check_document(document, [[], ["End"], ["PPage"], ["n", "9", "9", "9", "9", "Enter"],
+                                       ["NPage"] * 3, ["Home"]], encoding="cp437")
+
+    def test_markup_at_every_offset_around_the_row_and_the_step(self):
+        runs = [[], ["Right"], ["Right"], ["Right"], ["Right"], ["Right"], ["NPage"], ["Left"] * 2,
+                ["NPage"], ["F2"], ["F9"], ["End"], ["Right"] * 3]
+        self.check_document(markup_document(), runs)
+
+
+def fake_spooler(folder, body):
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, "lp")
+    with open(path, "w") as f:
+        f.write("#!/bin/sh\n" + body + "\n")
+    os.chmod(path, 0o755)
+
+
+class PrintFaults(ScreenHarness):
+    """A print that cannot be done leaves the view as it was, after the full
+    redraw, and the viewer goes on working."""
+
+    def print_to(self, target, env=None, timeout=5.0):
+        s = self.start_document(command_document(), env=env)
+        s.keys("NPage")
+        self.wait_status("Row=0023")
+        state = self.terminal_state()
+        s.keys("t")
+        s.wait_for(lambda r: "ENTER:" in r[5])
+        s.literal(target)
+        s.keys("Enter")
+        self.assert_screen_is_preview(["NPage"], timeout=timeout)
+        s.keys("Down")                          # the keyboard still works
+        self.assert_screen_is_preview(["NPage", "Down"], timeout=timeout)
+        self.assertEqual(self.terminal_state(), state)
+        return s
+
+    def test_targets_that_cannot_be_written(self):
+        folder = tempfile.mkdtemp(prefix="selfdoc-print-")
+        self.addCleanup(shutil.rmtree, folder)
+        locked = os.path.join(folder, "locked.txt")
+        with open(locked, "w") as f:
+            f.write("keep")
+        os.chmod(locked, stat.S_IRUSR)
+        fifo = os.path.join(folder, "fifo")
+        os.mkfifo(fifo)
+        cases = [
+            # name,              target,                               runs as root
+            ("a full disk",      "/dev/full",                          True),
+            ("a read-only file", locked,                               False),
+            ("a folder",         folder,                               True),
+            ("a missing folder", os.path.join(folder, "none", "x.txt"), True),
+            ("a FIFO, no reader", fifo,                                True),
+        ]
+        for name, target, as_root in cases:
+            with self.subTest(name):
+                if not as_root and os.geteuid() == 0:
+                    continue    # root writes read-only files
+                self.print_to(target)
+                if target == locked:
+                    with open(locked) as f:
+                        self.assertEqual(f.read(), "keep")
+        self.assertFalse(os.path.exists(os.path.join(folder, "none")))
+        self.assertEqual(sorted(os.listdir(folder)), ["fifo", "locked.txt"])
+
+    def test_a_spooler_that_fails_or_never_ends(self):
+        if os.path.exists("/dev/lp0"):
+            self.skipTest("this machine has a parallel port")
+        rude = "echo out; echo err >&2; printf '\\033]0;LP\\007\\033[?1049h' >/dev/tty; stty sane </dev/tty"
+        cases = [
+            ("fails at once",            "exit 1"),
+            ("fails, reading nothing",   f"{rude}; exit 1"),
+            ("reads, then fails",        f"cat >/dev/null; {rude}; exit 7"),
+            ("never ends",               "exec sleep 1000"),
+            ("never ends, ignores TERM", "trap '' TERM; cat >/dev/null; sleep 1000"),
+        ]
+        for name, body in cases:
+            with self.subTest(name):
+                bin_dir = tempfile.mkdtemp(prefix="selfdoc-lp-")
+                self.addCleanup(shutil.rmtree, bin_dir)
+                fake_spooler(bin_dir, body)
+                s = self.print_to("LPT1", env={"PATH": bin_dir + ":" + os.environ["PATH"]}, timeout=20.0)
+                s.keys("Escape")                # and it still quits as it should
+                s.wait_for(lambda r: any(line.startswith("EXITED:0") for line in r), 10.0)
+
+
+if __name__ == "__main__":
+    e2e_support.main()
