@@ -55,15 +55,27 @@ MzHeader mz_header(std::size_t load_module_length)
     return header;
 }
 
-bool read_dos_layout(std::span<const std::uint8_t> load_module, SegmentLayout& layout, std::string& reason)
+namespace {
+
+// The two words of the layout record of a load module, when it has one.
+bool read_layout_record(std::span<const std::uint8_t> load_module, SegmentLayout& layout)
 {
     const std::size_t record = dos_layout_address - image_address;
-    if (load_module.size() < record + 4) {
+    if (load_module.size() < record + 4)
+        return false;
+    layout.title_line = word_at(load_module, record);
+    layout.block = word_at(load_module, record + 2);
+    return true;
+}
+
+}  // namespace
+
+bool read_dos_layout(std::span<const std::uint8_t> load_module, SegmentLayout& layout, std::string& reason)
+{
+    if (!read_layout_record(load_module, layout)) {
         reason = "it is too short to hold its layout record";
         return false;
     }
-    layout.title_line = word_at(load_module, record);
-    layout.block = word_at(load_module, record + 2);
     if (layout.block != image_address + load_module.size() || layout.title_line < dos_layout_address + 4 ||
         layout.title_line + title_line_length > layout.block) {
         reason = "its layout record does not match its size";
@@ -113,13 +125,10 @@ bool load_dos_program(std::span<const std::uint8_t> program, SegmentImage& image
         return false;
     }
     const auto module = program.subspan(header_length);
-    const std::size_t record = dos_layout_address - image_address;
-    if (module.size() < record + 4) {
+    if (!read_layout_record(module, layout)) {
         reason = "is not a selfdoc DOS program (it has no layout record)";
         return false;
     }
-    layout.title_line = word_at(module, record);
-    layout.block = word_at(module, record + 2);
     if (layout.title_line + title_line_length > layout.block ||
         layout.block >= image_address + module.size()) {
         reason = "is not a selfdoc DOS program (its layout record does not fit)";

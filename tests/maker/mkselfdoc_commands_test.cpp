@@ -9,17 +9,13 @@ namespace selfdoc {
 namespace {
 
 using test::ProgramRun;
+using test::quoted;
 using test::TempDir;
 using test::read_whole_file;
 using test::run_program;
 using test::write_whole_file;
 
 const std::string mkselfdoc = MKSELFDOC_PATH;
-
-std::string quoted(const std::string& path)
-{
-    return "'" + path + "'";
-}
 
 TEST(Check, WarningsInTheCompilersFormatAndItsExitStatus)
 {

@@ -32,6 +32,11 @@ private:
 };
 
 std::string read_whole_file(const std::string& path);
+// A path in single quotes for a shell command line.
+inline std::string quoted(const std::string& path)
+{
+    return "'" + path + "'";
+}
 void write_whole_file(const std::string& path, const std::string& bytes);
 
 }  // namespace selfdoc::test
