@@ -55,7 +55,9 @@ TitleRow make_title(const std::string& text, Encoding encoding)
                        std::to_string(title_text_length);
         return title;
     }
-    const bool control = std::any_of(transcoded.bytes.begin(), transcoded.bytes.end(),
+    // Control characters as typed are refused; a glyph such as the smiling
+    // face stands for a low byte of the code page and is welcome.
+    const bool control = std::any_of(input.begin(), input.end(),
                                      [](std::uint8_t byte) { return byte < 0x20 || byte == 0x7F; });
     if (control) {
         title.reason = "holds a control character";
