@@ -165,8 +165,9 @@ void check_title(Bytes input, Encoding encoding)
         return;
     }
     check(row.bytes.size() <= title_text_length, "a title longer than its row");
-    check(std::none_of(row.bytes.begin(), row.bytes.end(),
-                       [](std::uint8_t b) { return b < 0x20 || b == 0x7F; }),
+    // Typed control characters are refused; glyphs of the low bytes are not.
+    check(std::none_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }),
           "a title with a control character");
 }
 
