@@ -17,7 +17,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "dos"))
 import real_mode_pc  # noqa: E402
-from dos_image_test import original_size_document  # noqa: E402
+from dos_image_test import full_size_document  # noqa: E402
 
 
 def keys(screen_tool, script):
@@ -39,13 +39,13 @@ def main():
     parser.add_argument("--manual", required=True)
     args = parser.parse_args()
     with tempfile.TemporaryDirectory() as work:
-        original = os.path.join(work, "original.txt")
-        with open(original, "w", encoding="ascii") as f:
-            f.write(original_size_document())
+        full_size = os.path.join(work, "full-size.txt")
+        with open(full_size, "w", encoding="ascii") as f:
+            f.write(full_size_document())
         home = keys(args.screen_tool, "Home")
         print("DOS programs (mkselfdoc pack --target dos)")
         print(f"  {'document':<34} {'document':>10} {'program':>10} {'start-up':>12} {'full redraw':>12}")
-        for name, path in (("built-in manual", args.manual), ("42,098 bytes in 991 lines", original)):
+        for name, path in (("built-in manual", args.manual), ("42,098 bytes in 991 lines", full_size)):
             exe = os.path.join(work, "DOC.EXE")
             subprocess.run([args.mkselfdoc, "pack", path, "--target", "dos", "-o", exe], check=True,
                            capture_output=True)

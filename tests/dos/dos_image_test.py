@@ -36,7 +36,7 @@ def run(command, cwd=None, check=True):
     return result
 
 
-def original_size_document():
+def full_size_document():
     """990 lines, 376 of them eight blanks, two colour codes: 42,098 bytes
     of text once CR LF and the end-of-file line are added."""
     blanks = {int(i * 990 / 376) + 1 for i in range(376)}
@@ -76,7 +76,7 @@ class DosImage(unittest.TestCase):
     def setUpClass(cls):
         cls.work = tempfile.TemporaryDirectory()
         cls.documents = {"manual": ARGS.manual}
-        for name, text in (("sample", sample_document()), ("original", original_size_document())):
+        for name, text in (("sample", sample_document()), ("full_size", full_size_document())):
             path = os.path.join(cls.work.name, name + ".txt")
             with open(path, "w", encoding="ascii") as f:
                 f.write(text)
@@ -123,7 +123,7 @@ class DosImage(unittest.TestCase):
             "sample": ["", "Right Right Right Right Right Right Left", "F 'NEEDLE' Enter C C Right",
                        "F3 F4 F5 F10 F6", "End Down Down", "N '140' Enter Up", "F 'wide' Enter Right Right",
                        "NPage Down Escape"],
-            "original": ["", "End", "End PPage Up", "N '991' Enter", "N '500' Enter Down Down",
+            "full_size": ["", "End", "End PPage Up", "N '991' Enter", "N '500' Enter Down Down",
                          "F 'line 0900' Enter"],
         }
         for name, keys in scripts.items():
@@ -194,8 +194,8 @@ class DosImage(unittest.TestCase):
                 self.assertLessEqual(0x100 + len(module), 0xF000)
                 self.assertEqual(word(table), block + 12)
 
-    def test_a_document_of_the_original_size_fits(self):
-        data = self.programs["original"]
+    def test_a_document_of_42098_bytes_in_991_lines_fits(self):
+        data = self.programs["full_size"]
         module = data[0x40:]
         block = struct.unpack_from("<H", module, 0x023F - 0x100)[0]
         length, lines = struct.unpack_from("<HH", module, block + 6 - 0x100)
