@@ -42,7 +42,8 @@ bool read_line_number(const LineField& field, std::uint16_t& number)
 
 ResumeAt goto_line(Viewer& viewer, std::uint8_t /*mark*/)
 {
-    const std::uint8_t ended_by = status_row_prompt(viewer, line_prompt.data(), line_field_column, viewer.line_field);
+    const std::uint8_t ended_by =
+        status_row_prompt(viewer, line_prompt.data(), line_field_column, viewer.line_field);
     if (ended_by == field_ended)
         return ResumeAt::leave;
     std::uint16_t number = 0;

@@ -63,7 +63,7 @@ ResumeAt print_document(Viewer& viewer, std::uint8_t /*mark*/)
     if (!open_target(viewer.console, name, handle))
         return ResumeAt::redraw_all;
     viewer.console.write_file(handle, viewer.segment.data() + viewer.segment.layout().text(),
-                             printed_length(viewer.block));
+                              printed_length(viewer.block));
     viewer.console.close_file(handle);
     return ResumeAt::redraw_all;
 }

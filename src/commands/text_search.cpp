@@ -93,7 +93,8 @@ bool match_in_line(const Viewer& viewer, Address position)
 
 ResumeAt find_text(Viewer& viewer, std::uint8_t /*mark*/)
 {
-    const std::uint8_t ended_by = status_row_prompt(viewer, search_prompt.data(), search_field_column, viewer.search_field);
+    const std::uint8_t ended_by =
+        status_row_prompt(viewer, search_prompt.data(), search_field_column, viewer.search_field);
     if (ended_by == field_ended)
         return ResumeAt::leave;
     std::uint16_t length = 0;

@@ -5,8 +5,6 @@
 
 namespace selfdoc {
 
-
-
 namespace {
 
 using Entry = std::pair<char32_t, std::uint8_t>;
@@ -20,7 +18,7 @@ const std::array<Entry, 256> by_code_point = [] {
     return entries;
 }();
 
-}  // namespace
+} // namespace
 
 std::optional<std::uint8_t> cp437_byte(char32_t code_point)
 {
@@ -32,4 +30,4 @@ std::optional<std::uint8_t> cp437_byte(char32_t code_point)
     return found->second;
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

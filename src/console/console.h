@@ -60,8 +60,7 @@ public:
     virtual void scroll_down(std::uint8_t count, Window window, std::uint8_t fill) = 0;
     // Video 09h: count copies of character in attribute from the cursor
     // rightwards; the cursor stays.
-    virtual void write_char_attr(std::uint8_t character, std::uint8_t attribute,
-                                 std::uint16_t count) = 0;
+    virtual void write_char_attr(std::uint8_t character, std::uint8_t attribute, std::uint16_t count) = 0;
     // Video 0Eh: teletype output, keeping the attribute of the cell.
     virtual void teletype(std::uint8_t character) = 0;
     // Keyboard 00h: wait for a key.
@@ -73,8 +72,7 @@ public:
     // DOS 3Dh: open for reading and writing, access mode 2.
     virtual bool open_file(const char* name, FileHandle& handle) = 0;
     // DOS 40h: write count bytes; the number written, or -1 on an error.
-    virtual std::int32_t write_file(FileHandle handle, const std::uint8_t* bytes,
-                                    std::uint16_t count) = 0;
+    virtual std::int32_t write_file(FileHandle handle, const std::uint8_t* bytes, std::uint16_t count) = 0;
     // DOS 3Eh: close a handle.
     virtual void close_file(FileHandle handle) = 0;
 
@@ -82,4 +80,4 @@ protected:
     ~Console() = default;
 };
 
-}  // namespace selfdoc
+} // namespace selfdoc

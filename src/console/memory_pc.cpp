@@ -82,4 +82,4 @@ void MemoryPc::close_file(FileHandle handle)
     HostFiles::close_file(handle);
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

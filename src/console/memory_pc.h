@@ -33,8 +33,7 @@ public:
     [[nodiscard]] CursorPosition read_cursor() const override;
     void scroll_up(std::uint8_t count, Window window, std::uint8_t fill) override;
     void scroll_down(std::uint8_t count, Window window, std::uint8_t fill) override;
-    void write_char_attr(std::uint8_t character, std::uint8_t attribute,
-                         std::uint16_t count) override;
+    void write_char_attr(std::uint8_t character, std::uint8_t attribute, std::uint16_t count) override;
     void teletype(std::uint8_t character) override;
     // An empty queue ends the input: a key script that has run out.
     KeyRead read_key() override;
@@ -42,8 +41,7 @@ public:
     void display_string(const std::uint8_t* text) override;
     bool create_file(const char* name, FileHandle& handle) override;
     bool open_file(const char* name, FileHandle& handle) override;
-    std::int32_t write_file(FileHandle handle, const std::uint8_t* bytes,
-                            std::uint16_t count) override;
+    std::int32_t write_file(FileHandle handle, const std::uint8_t* bytes, std::uint16_t count) override;
     void close_file(FileHandle handle) override;
 
 protected:
@@ -56,4 +54,4 @@ private:
     int m_key_reads = 0;
 };
 
-}  // namespace selfdoc
+} // namespace selfdoc

@@ -49,8 +49,7 @@ void PcScreen::scroll_down(std::uint8_t count, Window window, std::uint8_t fill)
     }
 }
 
-void PcScreen::write_char_attr(std::uint8_t character, std::uint8_t attribute,
-                               std::uint16_t count)
+void PcScreen::write_char_attr(std::uint8_t character, std::uint8_t attribute, std::uint16_t count)
 {
     // Copies run on from the cursor in reading order and stop at the end of
     // the screen.
@@ -97,4 +96,4 @@ void PcScreen::teletype(std::uint8_t character)
     line_feed();
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

@@ -43,4 +43,4 @@ private:
     int m_bells = 0;
 };
 
-}  // namespace selfdoc
+} // namespace selfdoc

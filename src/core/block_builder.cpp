@@ -22,7 +22,7 @@ bool well_formed(std::span<const std::uint8_t> lines)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 BlockSizes measure_block(std::span<const std::uint8_t> lines, SegmentLayout layout)
 {
@@ -48,8 +48,8 @@ bool build_segment(std::span<const std::uint8_t> lines, std::span<const std::uin
     }
     const BlockSizes sizes = measure_block(lines, layout);
     if (sizes.block_bytes > sizes.room) {
-        error = "the document needs " + std::to_string(sizes.block_bytes) +
-                " bytes of block (" + std::to_string(sizes.document_length) + " bytes of text in " +
+        error = "the document needs " + std::to_string(sizes.block_bytes) + " bytes of block (" +
+                std::to_string(sizes.document_length) + " bytes of text in " +
                 std::to_string(sizes.line_count) + " lines, with line table), but the viewer has room for " +
                 std::to_string(sizes.room);
         return false;
@@ -94,4 +94,4 @@ bool build_segment(std::span<const std::uint8_t> lines, std::span<const std::uin
     return true;
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

@@ -15,14 +15,14 @@ namespace selfdoc {
 using SegmentImage = std::array<std::uint8_t, segment_size>;
 
 // The line that ends every document text: eight blanks, 0x1A, CR LF.
-inline constexpr std::array<std::uint8_t, 11> end_of_file_line{
-    ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', 0x1A, 0x0D, 0x0A};
+inline constexpr std::array<std::uint8_t, 11> end_of_file_line{' ', ' ', ' ',  ' ',  ' ', ' ',
+                                                               ' ', ' ', 0x1A, 0x0D, 0x0A};
 
 struct BlockSizes {
-    std::size_t document_length = 0;  // text bytes, end-of-file line included
-    std::size_t line_count = 0;       // lines, end-of-file line included
-    std::size_t block_bytes = 0;      // header, text and line table
-    std::size_t room = 0;             // what the segment holds for a block
+    std::size_t document_length = 0; // text bytes, end-of-file line included
+    std::size_t line_count = 0;      // lines, end-of-file line included
+    std::size_t block_bytes = 0;     // header, text and line table
+    std::size_t room = 0;            // what the segment holds for a block
 };
 
 // Sizes of the block for lines (each ended by CR LF, no end-of-file line),
@@ -37,4 +37,4 @@ BlockSizes measure_block(std::span<const std::uint8_t> lines, SegmentLayout layo
 bool build_segment(std::span<const std::uint8_t> lines, std::span<const std::uint8_t> title,
                    SegmentImage& out, std::string& error, SegmentLayout layout = {});
 
-}  // namespace selfdoc
+} // namespace selfdoc

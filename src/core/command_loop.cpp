@@ -16,28 +16,27 @@ constexpr std::uint8_t scan_f1 = 0x3B;
 constexpr std::uint8_t scan_f10 = 0x44;
 constexpr Window quit_row{status_row, 0, status_row, screen_columns - 1};
 
-}  // namespace
+} // namespace
 
 const std::array<std::uint8_t, command_key_count> command_keys{
-    0x4B,  // Left arrow
-    0x4D,  // Right arrow
-    0x47,  // Home
-    0x4F,  // End
-    0x01,  // Esc
-    0x49,  // PgUp
-    0x51,  // PgDn
-    0x50,  // Down arrow
-    0x48,  // Up arrow
-    0x14,  // T
-    0x21,  // F
-    0x2E,  // C
-    0x31,  // N
+    0x4B, // Left arrow
+    0x4D, // Right arrow
+    0x47, // Home
+    0x4F, // End
+    0x01, // Esc
+    0x49, // PgUp
+    0x51, // PgDn
+    0x50, // Down arrow
+    0x48, // Up arrow
+    0x14, // T
+    0x21, // F
+    0x2E, // C
+    0x31, // N
 };
 
 const std::array<CommandHandler, command_key_count + 1> command_handlers{
-    scroll_left, scroll_right, go_home,        go_end,    quit_viewer,
-    page_up,     page_down,    line_down,      line_up,   print_document,
-    find_text,   continue_find, goto_line,     jump_to_mark,
+    scroll_left, scroll_right, go_home,        go_end,    quit_viewer,   page_up,   page_down,
+    line_down,   line_up,      print_document, find_text, continue_find, goto_line, jump_to_mark,
 };
 
 bool command_for_scan(std::uint8_t scan, Command& command)
@@ -116,4 +115,4 @@ ResumeAt quit_viewer(Viewer& viewer, std::uint8_t /*mark*/)
     return ResumeAt::leave;
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

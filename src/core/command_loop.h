@@ -21,8 +21,8 @@ extern const std::array<std::uint8_t, command_key_count> command_keys;
 extern const std::array<CommandHandler, command_key_count + 1> command_handlers;
 
 struct Command {
-    std::uint8_t position = 0;  // 0 to 13
-    std::uint8_t mark = 0;      // the mark character, for position 13
+    std::uint8_t position = 0; // 0 to 13
+    std::uint8_t mark = 0;     // the mark character, for position 13
 };
 
 // Which command a scan code starts; false for keys that are no command.
@@ -39,4 +39,4 @@ void run_chain(Viewer& viewer, ResumeAt point);
 void start_viewer(Viewer& viewer);
 ResumeAt quit_viewer(Viewer& viewer, std::uint8_t mark);
 
-}  // namespace selfdoc
+} // namespace selfdoc

@@ -62,4 +62,4 @@ private:
     Segment& m_segment;
 };
 
-}  // namespace selfdoc
+} // namespace selfdoc

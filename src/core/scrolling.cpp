@@ -16,7 +16,7 @@ std::int16_t add(std::int16_t value, int delta)
     return static_cast<std::int16_t>(value + delta);
 }
 
-}  // namespace
+} // namespace
 
 void clamp_top(Viewer& viewer)
 {
@@ -108,4 +108,4 @@ ResumeAt line_down(Viewer& viewer, std::uint8_t /*mark*/)
     return ResumeAt::redraw_status;
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

@@ -24,4 +24,4 @@ ResumeAt page_down(Viewer& viewer, std::uint8_t mark);
 ResumeAt line_up(Viewer& viewer, std::uint8_t mark);
 ResumeAt line_down(Viewer& viewer, std::uint8_t mark);
 
-}  // namespace selfdoc
+} // namespace selfdoc

@@ -40,10 +40,7 @@ struct SegmentLayout {
     Address block = block_address;
 
     // The text begins right behind the block's header.
-    [[nodiscard]] constexpr Address text() const
-    {
-        return static_cast<Address>(block + block_header_length);
-    }
+    [[nodiscard]] constexpr Address text() const { return static_cast<Address>(block + block_header_length); }
 };
 
 class Segment {
@@ -74,4 +71,4 @@ private:
     SegmentLayout m_layout;
 };
 
-}  // namespace selfdoc
+} // namespace selfdoc

@@ -16,9 +16,9 @@
 namespace selfdoc {
 
 inline constexpr std::uint8_t initial_text_attr = 0x07;
-inline constexpr std::uint8_t frame_attr = 0x0F;     // title and status rows
-inline constexpr std::uint8_t field_attr = 0x70;     // prompt fields
-inline constexpr std::uint8_t quit_row_attr = 0x07;  // the status row blanked at quit
+inline constexpr std::uint8_t frame_attr = 0x0F;    // title and status rows
+inline constexpr std::uint8_t field_attr = 0x70;    // prompt fields
+inline constexpr std::uint8_t quit_row_attr = 0x07; // the status row blanked at quit
 
 inline constexpr std::uint8_t byte_cr = 0x0D;
 inline constexpr std::uint8_t byte_lf = 0x0A;
@@ -57,4 +57,4 @@ struct Viewer {
     std::uint16_t search_length = 0;
 };
 
-}  // namespace selfdoc
+} // namespace selfdoc

@@ -12,4 +12,4 @@ inline constexpr char viewer_segment_section[] = ".selfdoc";
 
 extern std::uint8_t viewer_segment[segment_size];
 
-}  // namespace selfdoc
+} // namespace selfdoc

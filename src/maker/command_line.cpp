@@ -49,4 +49,4 @@ ParsedArguments parse_arguments(const std::vector<std::string>& args, const std:
     return parsed;
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

@@ -12,7 +12,7 @@ namespace selfdoc {
 
 struct ParsedArguments {
     bool ok = false;
-    std::string problem;  // the usage error, when not ok
+    std::string problem; // the usage error, when not ok
     std::vector<std::string> positional;
     std::map<std::string, std::string> values;
 
@@ -25,4 +25,4 @@ struct ParsedArguments {
 ParsedArguments parse_arguments(const std::vector<std::string>& args, const std::set<std::string>& valued,
                                 const std::map<std::string, std::string>& aliases = {});
 
-}  // namespace selfdoc
+} // namespace selfdoc

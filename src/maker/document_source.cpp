@@ -44,15 +44,16 @@ DocumentSource load_document(const std::string& path, Encoding encoding)
 TitleRow make_title(const std::string& text, Encoding encoding)
 {
     TitleRow title;
-    const std::span<const std::uint8_t> input(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    const std::span<const std::uint8_t> input(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                              text.size());
     const Transcoded transcoded = to_cp437(input, encoding);
     if (!transcoded.ok) {
         title.reason = "character " + std::to_string(transcoded.column) + ": " + transcoded.reason;
         return title;
     }
     if (transcoded.bytes.size() > title_text_length) {
-        title.reason = "has " + std::to_string(transcoded.bytes.size()) + " characters; the title row holds " +
-                       std::to_string(title_text_length);
+        title.reason = "has " + std::to_string(transcoded.bytes.size()) +
+                       " characters; the title row holds " + std::to_string(title_text_length);
         return title;
     }
     // Control characters as typed are refused; a glyph such as the smiling
@@ -68,4 +69,4 @@ TitleRow make_title(const std::string& text, Encoding encoding)
     return title;
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

@@ -12,7 +12,7 @@ namespace selfdoc {
 
 struct SourceError {
     std::string file;
-    std::size_t line = 0;  // 0 when the error concerns the whole file
+    std::size_t line = 0; // 0 when the error concerns the whole file
     std::size_t column = 0;
     std::string reason;
 
@@ -22,7 +22,7 @@ struct SourceError {
 
 struct DocumentSource {
     bool ok = false;
-    std::vector<std::uint8_t> lines;  // each ended by CR LF
+    std::vector<std::uint8_t> lines; // each ended by CR LF
     SourceError error;
 };
 
@@ -31,11 +31,11 @@ DocumentSource load_document(const std::string& path, Encoding encoding);
 
 struct TitleRow {
     bool ok = false;
-    std::vector<std::uint8_t> bytes;  // at most 78, code page 437
+    std::vector<std::uint8_t> bytes; // at most 78, code page 437
     std::string reason;
 };
 
 // A title given on the command line, transcoded like the text.
 TitleRow make_title(const std::string& text, Encoding encoding);
 
-}  // namespace selfdoc
+} // namespace selfdoc

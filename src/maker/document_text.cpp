@@ -15,7 +15,7 @@ DocumentText normalize_document(std::span<const std::uint8_t> input)
         const std::uint8_t byte = input[i];
         if (byte == 0x0D) {
             if (i + 1 < input.size() && input[i + 1] == 0x0A)
-                continue;  // the LF ends the line
+                continue; // the LF ends the line
             result.error_line = line_number;
             result.error_column = i - line_start + 1;
             result.error = "a carriage return that does not end the line (CR without LF)";
@@ -40,4 +40,4 @@ DocumentText normalize_document(std::span<const std::uint8_t> input)
     return result;
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

@@ -9,9 +9,9 @@
 namespace selfdoc {
 
 struct DocumentText {
-    std::vector<std::uint8_t> lines;  // each line ended by CR LF
-    std::string error;                // why the input was refused
-    std::size_t error_line = 0;       // where, counted from 1
+    std::vector<std::uint8_t> lines; // each line ended by CR LF
+    std::string error;               // why the input was refused
+    std::size_t error_line = 0;      // where, counted from 1
     std::size_t error_column = 0;
     bool ok = false;
 };
@@ -21,4 +21,4 @@ struct DocumentText {
 // a CR LF pair is refused, naming its line.
 DocumentText normalize_document(std::span<const std::uint8_t> input);
 
-}  // namespace selfdoc
+} // namespace selfdoc

@@ -68,7 +68,7 @@ bool read_layout_record(std::span<const std::uint8_t> load_module, SegmentLayout
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool read_dos_layout(std::span<const std::uint8_t> load_module, SegmentLayout& layout, std::string& reason)
 {

@@ -11,8 +11,7 @@ namespace selfdoc {
 
 namespace {
 
-template <typename T>
-bool read_at(std::span<const std::uint8_t> bytes, std::size_t offset, T& value)
+template <typename T> bool read_at(std::span<const std::uint8_t> bytes, std::size_t offset, T& value)
 {
     if (offset > bytes.size() || bytes.size() - offset < sizeof(T))
         return false;
@@ -20,10 +19,9 @@ bool read_at(std::span<const std::uint8_t> bytes, std::size_t offset, T& value)
     return true;
 }
 
-}  // namespace
+} // namespace
 
-bool find_segment_section(std::span<const std::uint8_t> executable, SectionPlace& place,
-                          std::string& error)
+bool find_segment_section(std::span<const std::uint8_t> executable, SectionPlace& place, std::string& error)
 {
     Elf64_Ehdr header{};
     if (!read_at(executable, 0, header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
@@ -68,4 +66,4 @@ bool find_segment_section(std::span<const std::uint8_t> executable, SectionPlace
     return false;
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

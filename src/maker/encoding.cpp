@@ -11,7 +11,7 @@ namespace {
 
 struct Decoded {
     char32_t code_point = 0;
-    std::size_t length = 0;  // 0: not valid UTF-8 here
+    std::size_t length = 0; // 0: not valid UTF-8 here
 };
 
 // One UTF-8 sequence at the front of bytes; rejects overlong forms,
@@ -77,7 +77,7 @@ void append_utf8(std::string& out, char32_t value)
     }
 }
 
-}  // namespace
+} // namespace
 
 std::optional<Encoding> parse_encoding(std::string_view name)
 {
@@ -106,8 +106,8 @@ std::string describe_code_point(char32_t code_point)
 Transcoded to_cp437(std::span<const std::uint8_t> input, Encoding encoding)
 {
     Transcoded result;
-    const bool utf8 = encoding == Encoding::utf8 ||
-                      (encoding == Encoding::automatic && valid_utf8_with_non_ascii(input));
+    const bool utf8 =
+        encoding == Encoding::utf8 || (encoding == Encoding::automatic && valid_utf8_with_non_ascii(input));
     result.was_utf8 = utf8;
     if (!utf8) {
         result.bytes.assign(input.begin(), input.end());
@@ -163,4 +163,4 @@ std::string cp437_to_utf8(std::span<const std::uint8_t> bytes)
     return out;
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

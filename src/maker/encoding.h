@@ -18,8 +18,8 @@ std::optional<Encoding> parse_encoding(std::string_view name);
 
 struct Transcoded {
     bool ok = false;
-    std::vector<std::uint8_t> bytes;  // code page 437
-    bool was_utf8 = false;            // the input was read as UTF-8
+    std::vector<std::uint8_t> bytes; // code page 437
+    bool was_utf8 = false;           // the input was read as UTF-8
     // On failure: where, counted from 1 in lines and characters, and why.
     std::size_t line = 0;
     std::size_t column = 0;
@@ -37,4 +37,4 @@ std::string cp437_to_utf8(std::span<const std::uint8_t> bytes);
 // "U+20AC (€)"-style name of a code point, for messages.
 std::string describe_code_point(char32_t code_point);
 
-}  // namespace selfdoc
+} // namespace selfdoc

@@ -44,4 +44,4 @@ bool read_file_bytes(const std::string& path, std::vector<std::uint8_t>& bytes, 
     return true;
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

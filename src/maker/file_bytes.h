@@ -11,4 +11,4 @@ namespace selfdoc {
 // reason in error.
 bool read_file_bytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);
 
-}  // namespace selfdoc
+} // namespace selfdoc

@@ -13,15 +13,33 @@ const std::map<std::string, PcKey>& named_keys()
 {
     static const std::map<std::string, PcKey> names = [] {
         std::map<std::string, PcKey> table{
-            {"Up", PcKey::up},           {"Down", PcKey::down},          {"Left", PcKey::left},
-            {"Right", PcKey::right},     {"Home", PcKey::home},          {"End", PcKey::end},
-            {"NPage", PcKey::page_down}, {"PageDown", PcKey::page_down}, {"PgDn", PcKey::page_down},
-            {"PPage", PcKey::page_up},   {"PageUp", PcKey::page_up},     {"PgUp", PcKey::page_up},
-            {"IC", PcKey::insert},       {"Insert", PcKey::insert},      {"DC", PcKey::del},
-            {"Delete", PcKey::del},      {"BSpace", PcKey::backspace},   {"Enter", PcKey::enter},
-            {"Escape", PcKey::escape},   {"Esc", PcKey::escape},         {"Tab", PcKey::tab},
-            {"Space", PcKey::space},     {"KP/", PcKey::keypad_slash},   {"KP*", PcKey::keypad_star},
-            {"KP-", PcKey::keypad_minus}, {"KP+", PcKey::keypad_plus},   {"KPEnter", PcKey::keypad_enter},
+            {"Up", PcKey::up},
+            {"Down", PcKey::down},
+            {"Left", PcKey::left},
+            {"Right", PcKey::right},
+            {"Home", PcKey::home},
+            {"End", PcKey::end},
+            {"NPage", PcKey::page_down},
+            {"PageDown", PcKey::page_down},
+            {"PgDn", PcKey::page_down},
+            {"PPage", PcKey::page_up},
+            {"PageUp", PcKey::page_up},
+            {"PgUp", PcKey::page_up},
+            {"IC", PcKey::insert},
+            {"Insert", PcKey::insert},
+            {"DC", PcKey::del},
+            {"Delete", PcKey::del},
+            {"BSpace", PcKey::backspace},
+            {"Enter", PcKey::enter},
+            {"Escape", PcKey::escape},
+            {"Esc", PcKey::escape},
+            {"Tab", PcKey::tab},
+            {"Space", PcKey::space},
+            {"KP/", PcKey::keypad_slash},
+            {"KP*", PcKey::keypad_star},
+            {"KP-", PcKey::keypad_minus},
+            {"KP+", PcKey::keypad_plus},
+            {"KPEnter", PcKey::keypad_enter},
             {"KP.", PcKey::keypad_point},
         };
         for (int i = 0; i < 12; ++i)
@@ -62,7 +80,7 @@ std::optional<Key> key_for_name(std::string name, std::string& problem)
     return key;
 }
 
-}  // namespace
+} // namespace
 
 KeyScript parse_key_script(const std::string& script)
 {
@@ -104,4 +122,4 @@ KeyScript parse_key_script(const std::string& script)
     return result;
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

@@ -11,7 +11,7 @@ namespace selfdoc {
 
 struct KeyScript {
     bool ok = false;
-    std::string problem;  // the token that could not be read, and why
+    std::string problem; // the token that could not be read, and why
     std::vector<Key> keys;
 };
 
@@ -21,4 +21,4 @@ struct KeyScript {
 // Shift, Ctrl and Alt; 'text' types text.
 KeyScript parse_key_script(const std::string& script);
 
-}  // namespace selfdoc
+} // namespace selfdoc

@@ -31,7 +31,7 @@ std::string shown(std::uint8_t byte)
     return text;
 }
 
-using Line = std::span<const std::uint8_t>;  // without its CR LF
+using Line = std::span<const std::uint8_t>; // without its CR LF
 
 // The markup of one line, read from its first byte as the viewer reads it.
 void lint_markup(Line line, std::size_t number, std::vector<Finding>& findings)
@@ -60,12 +60,14 @@ void lint_markup(Line line, std::size_t number, std::vector<Finding>& findings)
             i += 3;
         } else if (has_next && is_hex(next) && i + 2 < line.size() && is_hex(line[i + 2])) {
             if (hex_value(next) == hex_value(line[i + 2]))
-                add(i, std::string("colour code '~") + static_cast<char>(next) + static_cast<char>(line[i + 2]) +
+                add(i, std::string("colour code '~") + static_cast<char>(next) +
+                           static_cast<char>(line[i + 2]) +
                            "' has the same foreground and background: the text is invisible");
             i += 3;
         } else if (has_next && is_hex(next)) {
-            add(i, std::string("'~") + static_cast<char>(next) + "' is no colour code: the tilde vanishes and '" +
-                       static_cast<char>(next) + "' shows (write ~~ for a tilde)");
+            add(i, std::string("'~") + static_cast<char>(next) +
+                       "' is no colour code: the tilde vanishes and '" + static_cast<char>(next) +
+                       "' shows (write ~~ for a tilde)");
             i += 1;
         } else {
             ++i;
@@ -77,7 +79,7 @@ void lint_markup(Line line, std::size_t number, std::vector<Finding>& findings)
 // its last glyph, and the index of a further glyph the row cannot show.
 struct RowReach {
     std::size_t end = 0;
-    std::size_t next_glyph = 0;  // line.size() when there is none
+    std::size_t next_glyph = 0; // line.size() when there is none
 };
 
 RowReach reach_from(Line line, std::size_t start)
@@ -142,7 +144,7 @@ void lint_reach(Line line, std::size_t number, std::vector<Finding>& findings)
                             "text from here on never shows: sideways scrolling reaches column 1021 at most"});
 }
 
-}  // namespace
+} // namespace
 
 std::vector<Finding> lint_document(std::span<const std::uint8_t> lines)
 {
@@ -156,8 +158,9 @@ std::vector<Finding> lint_document(std::span<const std::uint8_t> lines)
         lint_markup(line, number, findings);
         lint_reach(line, number, findings);
         if (number == last_line_by_number + 1)
-            findings.push_back({number, 1, "go to line takes four digits: this line and the ones after it "
-                                           "cannot be reached by number"});
+            findings.push_back({number, 1,
+                                "go to line takes four digits: this line and the ones after it "
+                                "cannot be reached by number"});
         ++number;
         begin = i + 2;
         ++i;
@@ -168,4 +171,4 @@ std::vector<Finding> lint_document(std::span<const std::uint8_t> lines)
     return findings;
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

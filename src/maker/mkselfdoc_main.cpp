@@ -31,7 +31,8 @@ constexpr int exit_ok = 0;
 constexpr int exit_document = 1;
 constexpr int exit_usage = 2;
 
-constexpr const char* usage_text = R"(Usage: mkselfdoc pack INPUT -o OUTPUT [--target host|dos] [--title TEXT] [--encoding ENC]
+constexpr const char* usage_text =
+    R"(Usage: mkselfdoc pack INPUT -o OUTPUT [--target host|dos] [--title TEXT] [--encoding ENC]
        mkselfdoc check INPUT [--title TEXT] [--encoding ENC]
        mkselfdoc preview INPUT [--keys KEYS] [--format text|ansi|attrs] [--title TEXT] [--encoding ENC]
        mkselfdoc unpack VIEWER [-o TEXT] [--encoding cp437|utf8]
@@ -153,7 +154,8 @@ int run_pack(const std::vector<std::string>& args)
     ParsedArguments parsed;
     DocumentOptions options;
     int status = exit_ok;
-    if (!parse_document_command(args, {"--output", "--target"}, {{"-o", "--output"}}, parsed, options, status))
+    if (!parse_document_command(args, {"--output", "--target"}, {{"-o", "--output"}}, parsed, options,
+                                status))
         return status;
     const auto output = parsed.value("--output");
     if (!output)
@@ -164,8 +166,9 @@ int run_pack(const std::vector<std::string>& args)
     const bool dos = target == "dos";
     if (dos) {
         if (built_in_dos_viewer().empty())
-            return file_error(*output + ": this mkselfdoc was built without the DOS viewer "
-                                        "(build it with -DSELFDOC_DOS=ON, which needs g++ -m16 and ld -m elf_i386)");
+            return file_error(*output +
+                              ": this mkselfdoc was built without the DOS viewer "
+                              "(build it with -DSELFDOC_DOS=ON, which needs g++ -m16 and ld -m elf_i386)");
         std::string reason;
         if (!read_dos_layout(built_in_dos_viewer(), options.layout, reason))
             return file_error(*output + ": the DOS viewer mkselfdoc carries is damaged: " + reason);
@@ -180,8 +183,9 @@ int run_pack(const std::vector<std::string>& args)
     }
     print_findings(options.input, prepared.warnings);
     std::string reason;
-    const bool written = dos ? write_dos_viewer(built_in_dos_viewer(), *prepared.image, options.input, *output, reason)
-                             : write_viewer(built_in_viewer(), *prepared.image, options.input, *output, reason);
+    const bool written =
+        dos ? write_dos_viewer(built_in_dos_viewer(), *prepared.image, options.input, *output, reason)
+            : write_viewer(built_in_viewer(), *prepared.image, options.input, *output, reason);
     if (!written)
         return file_error(*output + ": " + reason);
     return exit_ok;
@@ -198,7 +202,8 @@ int run_check(const std::vector<std::string>& args)
     if (!prepared.ok) {
         const SourceError& e = prepared.error;
         if (e.line != 0)
-            std::fprintf(stderr, "%s:%zu:%zu: error: %s\n", e.file.c_str(), e.line, e.column, e.reason.c_str());
+            std::fprintf(stderr, "%s:%zu:%zu: error: %s\n", e.file.c_str(), e.line, e.column,
+                         e.reason.c_str());
         else
             std::fprintf(stderr, "%s: error: %s\n", e.file.c_str(), e.reason.c_str());
         return exit_document;
@@ -316,7 +321,8 @@ int run_info(const std::vector<std::string>& args)
         return file_error(located);
     std::string title = cp437_to_utf8(document.title);
     title.erase(title.find_last_not_of(' ') + 1);
-    title.erase(0, title.find_first_not_of(' ') == std::string::npos ? title.size() : title.find_first_not_of(' '));
+    title.erase(0, title.find_first_not_of(' ') == std::string::npos ? title.size()
+                                                                     : title.find_first_not_of(' '));
     std::printf("title:       %s\n", title.c_str());
     std::printf("text:        %zu bytes (end-of-file line included)\n", document.text.size());
     std::printf("lines:       %zu (and the end-of-file line)\n", document.line_count - 1);
@@ -362,8 +368,8 @@ int run(const std::vector<std::string>& args)
     return usage_error("unknown command " + args[0]);
 }
 
-}  // namespace
-}  // namespace selfdoc
+} // namespace
+} // namespace selfdoc
 
 int main(int argc, char** argv)
 {

@@ -33,7 +33,7 @@ bool write_all(int fd, std::span<const std::uint8_t> bytes)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool write_file_atomically(const std::string& path, std::span<const std::uint8_t> bytes, mode_t mode,
                            std::string& error)
@@ -71,4 +71,4 @@ bool write_file_atomically(const std::string& path, std::span<const std::uint8_t
     return true;
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

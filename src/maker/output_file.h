@@ -13,4 +13,4 @@ namespace selfdoc {
 bool write_file_atomically(const std::string& path, std::span<const std::uint8_t> bytes, mode_t mode,
                            std::string& error);
 
-}  // namespace selfdoc
+} // namespace selfdoc

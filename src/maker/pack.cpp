@@ -20,7 +20,7 @@ bool same_file(const std::string& a, const std::string& b)
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-}  // namespace
+} // namespace
 
 std::string default_title(const std::string& input)
 {
@@ -79,7 +79,7 @@ bool may_write(const std::string& input, const std::string& output, std::string&
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool write_viewer(std::span<const std::uint8_t> viewer, const SegmentImage& image, const std::string& input,
                   const std::string& output, std::string& reason)
@@ -109,4 +109,4 @@ bool write_dos_viewer(std::span<const std::uint8_t> load_module, const SegmentIm
     return write_file_atomically(output, make_dos_program(load_module, layout, image), 0666, reason);
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

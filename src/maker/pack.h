@@ -16,18 +16,18 @@
 namespace selfdoc {
 
 struct DocumentOptions {
-    std::string input;                 // a path, or "-" for the standard input
-    std::optional<std::string> title;  // by default made from the input's name
+    std::string input;                // a path, or "-" for the standard input
+    std::optional<std::string> title; // by default made from the input's name
     Encoding encoding = Encoding::automatic;
-    SegmentLayout layout{};            // where the viewer keeps title row and block
+    SegmentLayout layout{}; // where the viewer keeps title row and block
 };
 
 // A document turned into a segment image, with what the checks found.
 struct PreparedDocument {
     bool ok = false;
-    SourceError error;                   // when not ok
+    SourceError error; // when not ok
     std::vector<Finding> warnings;
-    std::unique_ptr<SegmentImage> image;  // when ok
+    std::unique_ptr<SegmentImage> image; // when ok
 };
 
 PreparedDocument prepare_document(const DocumentOptions& options);
@@ -45,4 +45,4 @@ bool write_dos_viewer(std::span<const std::uint8_t> load_module, const SegmentIm
 // The title row a document gets when none is given: its file name, centred.
 std::string default_title(const std::string& input);
 
-}  // namespace selfdoc
+} // namespace selfdoc

@@ -57,4 +57,4 @@ PackedDocument read_packed_viewer(std::span<const std::uint8_t> executable)
     return read_segment(executable.subspan(place.offset, place.size));
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

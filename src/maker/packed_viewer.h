@@ -15,11 +15,11 @@ namespace selfdoc {
 struct PackedDocument {
     bool ok = false;
     std::string reason;
-    std::vector<std::uint8_t> title;  // the 78 title characters
-    std::vector<std::uint8_t> text;   // the document text, end-of-file line included
-    std::size_t line_count = 0;       // end-of-file line included
-    std::size_t block_end = 0;        // the first address behind the line table
-    std::size_t block_room = 0;       // the bytes the segment holds for a block
+    std::vector<std::uint8_t> title; // the 78 title characters
+    std::vector<std::uint8_t> text;  // the document text, end-of-file line included
+    std::size_t line_count = 0;      // end-of-file line included
+    std::size_t block_end = 0;       // the first address behind the line table
+    std::size_t block_room = 0;      // the bytes the segment holds for a block
 };
 
 // Reads the document out of a viewer executable's bytes: the host viewer's
@@ -29,4 +29,4 @@ PackedDocument read_packed_viewer(std::span<const std::uint8_t> executable);
 // The same from a segment image whose title row and block lie as layout says.
 PackedDocument read_segment(std::span<const std::uint8_t> segment, SegmentLayout layout = {});
 
-}  // namespace selfdoc
+} // namespace selfdoc

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "console/terminal/glyphs.h"
 #include "console/memory_pc.h"
+#include "console/terminal/glyphs.h"
 #include "core/command_loop.h"
 #include "core/viewer.h"
 
@@ -25,7 +25,7 @@ std::string colour_sequence(std::uint8_t attribute)
     return text;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<PreviewFormat> parse_preview_format(const std::string& name)
 {
@@ -76,8 +76,9 @@ std::string format_screen(const PcScreen& screen, PreviewFormat format)
         }
         out.push_back('\n');
     }
-    out += "cursor " + std::to_string(screen.cursor().row) + " " + std::to_string(screen.cursor().column) + "\n";
+    out +=
+        "cursor " + std::to_string(screen.cursor().row) + " " + std::to_string(screen.cursor().column) + "\n";
     return out;
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

@@ -23,4 +23,4 @@ PcScreen run_preview(const SegmentImage& image, const std::vector<Key>& keys);
 
 std::string format_screen(const PcScreen& screen, PreviewFormat format);
 
-}  // namespace selfdoc
+} // namespace selfdoc

@@ -17,7 +17,7 @@ int fail(const std::string& file, const std::string& reason)
     return 1;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -41,7 +41,7 @@ int digit_count(std::uint16_t value, int width)
     return count > width ? count : width;
 }
 
-}  // namespace
+} // namespace
 
 StatusLine initial_status_line()
 {
@@ -122,4 +122,4 @@ void scroll_window_down(Viewer& viewer)
     viewer.console.scroll_down(1, text_window, viewer.text_attr);
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

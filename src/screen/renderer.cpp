@@ -6,7 +6,7 @@ namespace {
 
 constexpr int glyph_budget = screen_columns;
 
-}  // namespace
+} // namespace
 
 Address parse_colour_code(Viewer& viewer, Address position)
 {
@@ -39,7 +39,7 @@ void render_line(Viewer& viewer, Address position)
                 break;
             }
             if (next == byte_number_sign) {
-                position = static_cast<Address>(position + 2);  // the sign and the mark character
+                position = static_cast<Address>(position + 2); // the sign and the mark character
                 continue;
             }
             if (is_hex_digit(next)) {
@@ -79,4 +79,4 @@ void draw_page(Viewer& viewer)
     }
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

@@ -32,4 +32,4 @@ void draw_document_line(Viewer& viewer, std::int16_t index);
 // Draws the text window from top_line, never the end-of-file line.
 void draw_page(Viewer& viewer);
 
-}  // namespace selfdoc
+} // namespace selfdoc

@@ -104,10 +104,7 @@ TEST_F(Print, UnreachableTargetsLeaveScreenAndViewUnchanged)
     // A FIFO nobody reads is opened without waiting for a reader.
     ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
     const std::string names[] = {
-        (folder / "sub").string(),
-        (folder / "missing" / "out.txt").string(),
-        "",
-        "/dev/full",
+        (folder / "sub").string(),  (folder / "missing" / "out.txt").string(), "", "/dev/full",
         (folder / "fifo").string(),
     };
     for (const std::string& name : names) {

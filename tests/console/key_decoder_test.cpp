@@ -56,20 +56,19 @@ const std::string ss3 = "\x1bO";
 INSTANTIATE_TEST_SUITE_P(
     Typing, DecodesKey,
     ::testing::Values(
-        KeyCase{"t", "t", 0x14, 't'}, KeyCase{"T", "T", 0x14, 'T'},
-        KeyCase{"f", "f", 0x21, 'f'}, KeyCase{"n", "n", 0x31, 'n'},
-        KeyCase{"one", "1", 0x02, '1'}, KeyCase{"bang", "!", 0x02, '!'},
-        KeyCase{"at", "@", 0x03, '@'}, KeyCase{"equals", "=", 0x0D, '='},
-        KeyCase{"plus", "+", 0x0D, '+'}, KeyCase{"slash", "/", 0x35, '/'},
-        KeyCase{"question", "?", 0x35, '?'}, KeyCase{"backslash", "\\", 0x2B, '\\'},
-        KeyCase{"tilde", "~", 0x29, '~'}, KeyCase{"quote", "\"", 0x28, '"'},
-        KeyCase{"space", " ", 0x39, ' '}, KeyCase{"enter", "\r", 0x1C, 0x0D},
-        KeyCase{"tab", "\t", 0x0F, 0x09}, KeyCase{"backspace_del", "\x7f", 0x0E, 0x08},
-        KeyCase{"backspace_bs", "\x08", 0x0E, 0x08}, KeyCase{"ctrl_c", "\x03", 0x2E, 0x03},
-        KeyCase{"ctrl_a", "\x01", 0x1E, 0x01}, KeyCase{"ctrl_z", "\x1a", 0x2C, 0x1A},
-        KeyCase{"ctrl_j", "\n", 0x24, 0x0A}, KeyCase{"ctrl_space", std::string(1, '\0'), 0x03, 0},
-        KeyCase{"ctrl_backslash", "\x1c", 0x2B, 0x1C}, KeyCase{"ctrl_caret", "\x1e", 0x07, 0x1E},
-        KeyCase{"e_acute", "\xc3\xa9", 0x00, 0x82}, KeyCase{"pound", "\xc2\xa3", 0x00, 0x9C}),
+        KeyCase{"t", "t", 0x14, 't'}, KeyCase{"T", "T", 0x14, 'T'}, KeyCase{"f", "f", 0x21, 'f'},
+        KeyCase{"n", "n", 0x31, 'n'}, KeyCase{"one", "1", 0x02, '1'}, KeyCase{"bang", "!", 0x02, '!'},
+        KeyCase{"at", "@", 0x03, '@'}, KeyCase{"equals", "=", 0x0D, '='}, KeyCase{"plus", "+", 0x0D, '+'},
+        KeyCase{"slash", "/", 0x35, '/'}, KeyCase{"question", "?", 0x35, '?'},
+        KeyCase{"backslash", "\\", 0x2B, '\\'}, KeyCase{"tilde", "~", 0x29, '~'},
+        KeyCase{"quote", "\"", 0x28, '"'}, KeyCase{"space", " ", 0x39, ' '},
+        KeyCase{"enter", "\r", 0x1C, 0x0D}, KeyCase{"tab", "\t", 0x0F, 0x09},
+        KeyCase{"backspace_del", "\x7f", 0x0E, 0x08}, KeyCase{"backspace_bs", "\x08", 0x0E, 0x08},
+        KeyCase{"ctrl_c", "\x03", 0x2E, 0x03}, KeyCase{"ctrl_a", "\x01", 0x1E, 0x01},
+        KeyCase{"ctrl_z", "\x1a", 0x2C, 0x1A}, KeyCase{"ctrl_j", "\n", 0x24, 0x0A},
+        KeyCase{"ctrl_space", std::string(1, '\0'), 0x03, 0}, KeyCase{"ctrl_backslash", "\x1c", 0x2B, 0x1C},
+        KeyCase{"ctrl_caret", "\x1e", 0x07, 0x1E}, KeyCase{"e_acute", "\xc3\xa9", 0x00, 0x82},
+        KeyCase{"pound", "\xc2\xa3", 0x00, 0x9C}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,8 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(KeyCase{"alt_t", esc + "t", 0x14, 0}, KeyCase{"alt_shift_t", esc + "T", 0x14, 0},
                       KeyCase{"alt_1", esc + "1", 0x78, 0}, KeyCase{"alt_equals", esc + "=", 0x83, 0},
                       KeyCase{"alt_backspace", esc + "\x7f", 0x0E, 0},
-                      KeyCase{"alt_enter", esc + "\r", 0x1C, 0},
-                      KeyCase{"alt_tab", esc + "\t", 0xA5, 0},
+                      KeyCase{"alt_enter", esc + "\r", 0x1C, 0}, KeyCase{"alt_tab", esc + "\t", 0xA5, 0},
                       KeyCase{"ctrl_alt_a", esc + "\x01", 0x1E, 0},
                       KeyCase{"alt_up_rxvt", esc + csi + "A", 0x98, 0},
                       KeyCase{"alt_f1_rxvt", esc + csi + "11~", 0x68, 0},
@@ -96,7 +94,7 @@ TEST(KeyDecoder, TwoEscsTypedAheadAreTwoKeys)
     const std::vector<Key> three = decode(esc + esc + "x");
     ASSERT_EQ(three.size(), 2U);
     EXPECT_EQ(three[0], (Key{0x01, 0x1B}));
-    EXPECT_EQ(three[1], (Key{0x2D, 0}));  // Alt+X
+    EXPECT_EQ(three[1], (Key{0x2D, 0})); // Alt+X
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -114,17 +112,14 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"ctrl_home", csi + "1;5H", 0x77, 0}, KeyCase{"ctrl_end", csi + "1;5F", 0x75, 0},
         KeyCase{"ctrl_left", csi + "1;5D", 0x73, 0}, KeyCase{"ctrl_right", csi + "1;5C", 0x74, 0},
         KeyCase{"ctrl_up", csi + "1;5A", 0x8D, 0}, KeyCase{"ctrl_down", csi + "1;5B", 0x91, 0},
-        KeyCase{"ctrl_page_up", csi + "5;5~", 0x84, 0},
-        KeyCase{"ctrl_page_down", csi + "6;5~", 0x76, 0},
+        KeyCase{"ctrl_page_up", csi + "5;5~", 0x84, 0}, KeyCase{"ctrl_page_down", csi + "6;5~", 0x76, 0},
         KeyCase{"ctrl_insert", csi + "2;5~", 0x92, 0}, KeyCase{"ctrl_delete", csi + "3;5~", 0x93, 0},
         KeyCase{"alt_home", csi + "1;3H", 0x97, 0}, KeyCase{"alt_page_down", csi + "6;3~", 0xA1, 0},
         KeyCase{"alt_delete", csi + "3;3~", 0xA3, 0}, KeyCase{"shift_up", csi + "1;2A", 0x48, 0},
-        KeyCase{"ctrl_alt_home", csi + "1;7H", 0x97, 0},
-        KeyCase{"shift_up_rxvt", csi + "a", 0x48, 0}, KeyCase{"ctrl_left_rxvt", ss3 + "d", 0x73, 0},
-        KeyCase{"ctrl_home_rxvt", csi + "7^", 0x77, 0},
-        KeyCase{"shift_page_up_rxvt", csi + "5$", 0x49, 0},
-        KeyCase{"keypad_centre", csi + "E", 0x4C, 0}, KeyCase{"keypad_centre_linux", csi + "G", 0x4C, 0},
-        KeyCase{"back_tab", csi + "Z", 0x0F, 0}),
+        KeyCase{"ctrl_alt_home", csi + "1;7H", 0x97, 0}, KeyCase{"shift_up_rxvt", csi + "a", 0x48, 0},
+        KeyCase{"ctrl_left_rxvt", ss3 + "d", 0x73, 0}, KeyCase{"ctrl_home_rxvt", csi + "7^", 0x77, 0},
+        KeyCase{"shift_page_up_rxvt", csi + "5$", 0x49, 0}, KeyCase{"keypad_centre", csi + "E", 0x4C, 0},
+        KeyCase{"keypad_centre_linux", csi + "G", 0x4C, 0}, KeyCase{"back_tab", csi + "Z", 0x0F, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,9 +139,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"ctrl_f11", csi + "23;5~", 0x89, 0}, KeyCase{"ctrl_f12", csi + "24;5~", 0x8A, 0},
         KeyCase{"alt_f1", csi + "1;3P", 0x68, 0}, KeyCase{"alt_f10", csi + "21;3~", 0x71, 0},
         KeyCase{"alt_f11", csi + "23;3~", 0x8B, 0}, KeyCase{"alt_f12", csi + "24;3~", 0x8C, 0},
-        KeyCase{"shift_f1_old", ss3 + "2P", 0x54, 0},
-        KeyCase{"shift_f3_rxvt", csi + "25~", 0x56, 0}, KeyCase{"shift_f10_rxvt", csi + "34~", 0x5D, 0},
-        KeyCase{"shift_f12_rxvt", csi + "24$", 0x88, 0}, KeyCase{"ctrl_f2_rxvt", csi + "12^", 0x5F, 0}),
+        KeyCase{"shift_f1_old", ss3 + "2P", 0x54, 0}, KeyCase{"shift_f3_rxvt", csi + "25~", 0x56, 0},
+        KeyCase{"shift_f10_rxvt", csi + "34~", 0x5D, 0}, KeyCase{"shift_f12_rxvt", csi + "24$", 0x88, 0},
+        KeyCase{"ctrl_f2_rxvt", csi + "12^", 0x5F, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -155,18 +150,16 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"esc", csi + "27u", 0x01, 0x1B}, KeyCase{"ctrl_c", csi + "99;5u", 0x2E, 0x03},
         KeyCase{"ctrl_shift_t", csi + "116;6u", 0x14, 0x14}, KeyCase{"alt_t", csi + "116;3u", 0x14, 0},
         KeyCase{"alt_shift_1", csi + "49;4u", 0x78, 0}, KeyCase{"ctrl_enter", csi + "13;5u", 0x1C, 0x0A},
-        KeyCase{"shift_tab", csi + "9;2u", 0x0F, 0},
-        KeyCase{"ctrl_backspace", csi + "127;5u", 0x0E, 0x7F},
+        KeyCase{"shift_tab", csi + "9;2u", 0x0F, 0}, KeyCase{"ctrl_backspace", csi + "127;5u", 0x0E, 0x7F},
         KeyCase{"keypad_4_numlock", csi + "57403;129u", 0x4B, '4'},
         KeyCase{"keypad_0_numlock", csi + "57399;129u", 0x52, '0'},
         KeyCase{"keypad_point", csi + "57409;129u", 0x53, '.'},
         KeyCase{"keypad_left", csi + "57417u", 0x4B, 0}, KeyCase{"keypad_home", csi + "57423u", 0x47, 0},
-        KeyCase{"keypad_enter", csi + "57414u", 0x1C, 0x0D}, KeyCase{"keypad_plus", csi + "57413u", 0x4E, '+'},
-        KeyCase{"keypad_star", csi + "57411u", 0x37, '*'},
+        KeyCase{"keypad_enter", csi + "57414u", 0x1C, 0x0D},
+        KeyCase{"keypad_plus", csi + "57413u", 0x4E, '+'}, KeyCase{"keypad_star", csi + "57411u", 0x37, '*'},
         KeyCase{"keypad_begin", csi + "1;1E", 0x4C, 0},
-        KeyCase{"caps_lock_ignored", csi + "99;69u", 0x2E, 0x03},
-        KeyCase{"shift_f1", csi + "1;2P", 0x54, 0}, KeyCase{"f3", csi + "13~", 0x3D, 0},
-        KeyCase{"xterm_other_keys", csi + "27;5;99~", 0x2E, 0x03}),
+        KeyCase{"caps_lock_ignored", csi + "99;69u", 0x2E, 0x03}, KeyCase{"shift_f1", csi + "1;2P", 0x54, 0},
+        KeyCase{"f3", csi + "13~", 0x3D, 0}, KeyCase{"xterm_other_keys", csi + "27;5;99~", 0x2E, 0x03}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Sequences that are no keys of the PC: dropped whole, without a stray key
@@ -175,9 +168,8 @@ TEST(KeyDecoder, DropsWhatIsNoPcKey)
 {
     const std::string csi = "\x1b[";
     for (const std::string& bytes :
-         {csi + "57441;2u", csi + "99;5:3u", csi + "200~", csi + "1;2X", csi + "57376u",
-          csi + "?1u", csi + "?62;22c", csi + "1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16~",
-          std::string("\xe2\x82\xac")}) {
+         {csi + "57441;2u", csi + "99;5:3u", csi + "200~", csi + "1;2X", csi + "57376u", csi + "?1u",
+          csi + "?62;22c", csi + "1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16~", std::string("\xe2\x82\xac")}) {
         EXPECT_TRUE(decode(bytes).empty()) << bytes.substr(1);
     }
 }
@@ -203,7 +195,7 @@ TEST(KeyDecoder, KeepsOrderAcrossSplitReads)
         KeyDecoder decoder;
         decoder.feed(stream.substr(0, split), 0);
         decoder.feed(stream.substr(split), 1);
-        decoder.poll(1);  // within the Esc wait: nothing is forced
+        decoder.poll(1); // within the Esc wait: nothing is forced
         EXPECT_EQ(drain(decoder), whole) << "split at " << split;
     }
 }
@@ -246,9 +238,8 @@ TEST(KeyDecoder, BrokenSequenceDoesNotSwallowTheNextKey)
 TEST(KeyDecoder, HoldsNoMoreThanItsBoundForEndlessSequences)
 {
     const std::string digits(300, '1');
-    for (const std::string& garbage :
-         {"\x1bO" + digits, "\x1b\x1bO" + digits, "\x1b[" + digits, "\x1b\x1b[" + digits,
-          "\x1b[1" + std::string(300, ' ')}) {
+    for (const std::string& garbage : {"\x1bO" + digits, "\x1b\x1bO" + digits, "\x1b[" + digits,
+                                       "\x1b\x1b[" + digits, "\x1b[1" + std::string(300, ' ')}) {
         for (const bool bytewise : {false, true}) {
             KeyDecoder decoder;
             std::size_t most = 0;
@@ -281,5 +272,5 @@ TEST(KeyDecoder, KittyEscNeedsNoWait)
     EXPECT_FALSE(decoder.deadline().has_value());
 }
 
-}  // namespace
-}  // namespace selfdoc
+} // namespace
+} // namespace selfdoc

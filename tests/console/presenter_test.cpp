@@ -5,8 +5,8 @@
 #include <random>
 #include <string>
 
-#include "console/terminal/glyphs.h"
 #include "console/pc_screen.h"
+#include "console/terminal/glyphs.h"
 #include "vt_screen.h"
 
 namespace selfdoc {
@@ -60,10 +60,9 @@ void fill_page(PcScreen& screen, int first_line)
         for (int column = 0; column < screen_columns; ++column) {
             const int line = first_line + row;
             const bool text = column < 20 + (line * 7) % 55;
-            const auto character =
-                static_cast<std::uint8_t>(text ? 'a' + (line * 3 + column) % 26 : ' ');
-            screen.set_cell(row, column, Cell{character, row == 0 || row == 24 ? std::uint8_t{0x1F}
-                                                                               : std::uint8_t{0x07}});
+            const auto character = static_cast<std::uint8_t>(text ? 'a' + (line * 3 + column) % 26 : ' ');
+            screen.set_cell(row, column,
+                            Cell{character, row == 0 || row == 24 ? std::uint8_t{0x1F} : std::uint8_t{0x07}});
         }
     }
 }
@@ -103,7 +102,7 @@ TEST(Presenter, OneCellChangeIsAFewBytes)
     screen.set_cell(10, 40, Cell{0xDB, 0x4E});
     const std::string bytes = presenter.present(screen.cells(), screen.cursor());
     EXPECT_LT(bytes.size(), 40U);
-    EXPECT_NE(bytes.find("\xe2\x96\x88"), std::string::npos);  // █
+    EXPECT_NE(bytes.find("\xe2\x96\x88"), std::string::npos); // █
 }
 
 struct ScrollCase {
@@ -153,15 +152,16 @@ TEST_P(PresenterScroll, MovesRowsWithTheScrollRegion)
     EXPECT_LT(bytes.size(), first.size() * (redrawn_rows + 2) / 23) << bytes.size();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moves, PresenterScroll,
-    ::testing::Values(ScrollCase{"line_down", {1, 0, 23, 79}, 1, true},
-                      ScrollCase{"line_up", {1, 0, 23, 79}, 1, false},
-                      ScrollCase{"page_down_keeping_one", {1, 0, 23, 79}, 22, true},
-                      ScrollCase{"page_up_keeping_one", {1, 0, 23, 79}, 22, false},
-                      ScrollCase{"half_page", {1, 0, 23, 79}, 11, true},
-                      ScrollCase{"whole_screen", {0, 0, 24, 79}, 3, true}),
-    [](const ::testing::TestParamInfo<ScrollCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Moves, PresenterScroll,
+                         ::testing::Values(ScrollCase{"line_down", {1, 0, 23, 79}, 1, true},
+                                           ScrollCase{"line_up", {1, 0, 23, 79}, 1, false},
+                                           ScrollCase{"page_down_keeping_one", {1, 0, 23, 79}, 22, true},
+                                           ScrollCase{"page_up_keeping_one", {1, 0, 23, 79}, 22, false},
+                                           ScrollCase{"half_page", {1, 0, 23, 79}, 11, true},
+                                           ScrollCase{"whole_screen", {0, 0, 24, 79}, 3, true}),
+                         [](const ::testing::TestParamInfo<ScrollCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(Presenter, RowEndsWithAnEraseWhereThatIsShorter)
 {
@@ -198,8 +198,7 @@ TEST_P(PresenterColour, SelectsThePcColour)
     PcScreen screen;
     screen.set_cell(0, 0, Cell{'x', colour.attribute});
     Presenter presenter(colour.mode);
-    EXPECT_NE(presenter.present(screen.cells(), screen.cursor()).find(colour.sgr),
-              std::string::npos)
+    EXPECT_NE(presenter.present(screen.cells(), screen.cursor()).find(colour.sgr), std::string::npos)
         << colour.sgr;
 }
 
@@ -209,10 +208,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ColourCase{0x14, ColourMode::sixteen, "\x1b[31;44m"},  // red on blue
                       ColourCase{0x06, ColourMode::sixteen, "\x1b[33;40m"},  // brown
                       ColourCase{0x0E, ColourMode::sixteen, "\x1b[93;40m"},  // yellow
-                      ColourCase{0xF9, ColourMode::sixteen, "\x1b[94;107m"},  // bright background
+                      ColourCase{0xF9, ColourMode::sixteen, "\x1b[94;107m"}, // bright background
                       ColourCase{0x06, ColourMode::truecolor, "\x1b[38;2;170;85;0;48;2;0;0;0m"},
-                      ColourCase{0x9F, ColourMode::truecolor,
-                                 "\x1b[38;2;255;255;255;48;2;85;85;255m"}));
+                      ColourCase{0x9F, ColourMode::truecolor, "\x1b[38;2;255;255;255;48;2;85;85;255m"}));
 
 // Random frames from random BIOS operations, as text, box glyphs, control
 // bytes and colours: the emulated terminal always shows the frame, and no
@@ -221,7 +219,7 @@ TEST(Presenter, TerminalAlwaysShowsTheFrame)
 {
     struct Run {
         ColourMode mode;
-        bool coloured_fill;  // on a terminal exactly as wide as the screen
+        bool coloured_fill; // on a terminal exactly as wide as the screen
         unsigned seed;
     };
     for (const Run run : {Run{ColourMode::sixteen, false, 7}, Run{ColourMode::truecolor, false, 11},
@@ -258,8 +256,7 @@ TEST(Presenter, TerminalAlwaysShowsTheFrame)
                                            static_cast<std::uint16_t>(pick(120)));
                 }
             }
-            screen.set_cursor(static_cast<std::uint8_t>(pick(25)),
-                              static_cast<std::uint8_t>(pick(80)));
+            screen.set_cursor(static_cast<std::uint8_t>(pick(25)), static_cast<std::uint8_t>(pick(80)));
             if (step % 97 == 0)
                 presenter.forget();
             const std::string bytes = presenter.present(screen.cells(), screen.cursor());
@@ -272,5 +269,5 @@ TEST(Presenter, TerminalAlwaysShowsTheFrame)
     }
 }
 
-}  // namespace
-}  // namespace selfdoc
+} // namespace
+} // namespace selfdoc

@@ -40,5 +40,5 @@ TEST(ColourMode, TruecolorOnlyWhenColortermSaysSo)
     EXPECT_EQ(colour_mode_for(nullptr), ColourMode::sixteen);
 }
 
-}  // namespace
-}  // namespace selfdoc
+} // namespace
+} // namespace selfdoc

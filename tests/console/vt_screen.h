@@ -51,10 +51,7 @@ public:
 private:
     enum class State { text, escape, csi };
 
-    VtCell& at(int row, int column)
-    {
-        return m_cells.at(static_cast<std::size_t>(row * m_columns + column));
-    }
+    VtCell& at(int row, int column) { return m_cells.at(static_cast<std::size_t>(row * m_columns + column)); }
 
     void error(std::string what) { m_errors.push_back(std::move(what)); }
 
@@ -293,10 +290,8 @@ private:
             const int value = std::max(values[index], 0);
             if (value == 0) {
                 m_foreground = m_background = vt_default;
-            } else if ((value == 38 || value == 48) && index + 4 < values.size() &&
-                       values[index + 1] == 2) {
-                const int colour = pc_colour_of_rgb(values[index + 2], values[index + 3],
-                                                    values[index + 4]);
+            } else if ((value == 38 || value == 48) && index + 4 < values.size() && values[index + 1] == 2) {
+                const int colour = pc_colour_of_rgb(values[index + 2], values[index + 3], values[index + 4]);
                 (value == 38 ? m_foreground : m_background) = colour;
                 index += 4;
             } else if (value >= 30 && value <= 37) {
@@ -331,4 +326,4 @@ private:
     std::vector<std::string> m_errors;
 };
 
-}  // namespace selfdoc::testing
+} // namespace selfdoc::testing

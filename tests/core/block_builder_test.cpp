@@ -42,7 +42,7 @@ TEST(BlockBuilder, LaysOutHeaderTextAndLineTable)
     EXPECT_EQ(block.column_offset(), 0);
     EXPECT_EQ(block.draw_row(), 0);
     EXPECT_EQ(block.document_length(), length);
-    EXPECT_EQ(segment.word(0x0CEF), length);  // the word's own address
+    EXPECT_EQ(segment.word(0x0CEF), length); // the word's own address
     EXPECT_EQ(block.line_count(), 4);
     EXPECT_EQ(block.line_table_address(), 0x0CF5 + length);
 
@@ -79,7 +79,8 @@ TEST(BlockBuilder, CarriesSignatureAndTitleRow)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&built.image[signature_address]), signature_length),
               segment_signature);
     EXPECT_EQ(built.image[title_line_address], 0);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&built.image[title_line_address + 1]), 9), "My Title ");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&built.image[title_line_address + 1]), 9),
+              "My Title ");
     EXPECT_EQ(built.image[title_line_address + 78], ' ');
     EXPECT_EQ(built.image[title_line_address + 79], 0);
 }
@@ -118,5 +119,5 @@ TEST(BlockBuilder, FitsUpToTheStackReserveAndNamesBothSizes)
     EXPECT_NE(too_big.error.find(std::to_string(room)), std::string::npos) << too_big.error;
 }
 
-}  // namespace
-}  // namespace selfdoc
+} // namespace
+} // namespace selfdoc

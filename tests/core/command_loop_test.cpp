@@ -39,21 +39,21 @@ TEST(CommandForScan, KnowsTheCommandKeysByScanCodeAlone)
         std::uint8_t mark;
     };
     const Case cases[] = {
-        {0x4B, true, 0, 0},    {0x4D, true, 1, 0},    {0x47, true, 2, 0},   {0x4F, true, 3, 0},
-        {0x01, true, 4, 0},    {0x49, true, 5, 0},    {0x51, true, 6, 0},   {0x50, true, 7, 0},
-        {0x48, true, 8, 0},    {0x14, true, 9, 0},    {0x21, true, 10, 0},  {0x2E, true, 11, 0},
-        {0x31, true, 12, 0},   {0x3B, true, 13, '1'}, {0x43, true, 13, '9'}, {0x44, true, 13, '0'},
-        {0x1C, false, 0, 0},   // Enter
-        {0x39, false, 0, 0},   // Space
-        {0x0F, false, 0, 0},   // Tab
-        {0x1E, false, 0, 0},   // A
-        {0x54, false, 0, 0},   // Shift+F1
-        {0x68, false, 0, 0},   // Alt+F1
-        {0x85, false, 0, 0},   // F11
-        {0x77, false, 0, 0},   // Ctrl+Home
-        {0x76, false, 0, 0},   // Ctrl+PgDn
-        {0x3A, false, 0, 0},   // Caps Lock, just below F1
-        {0x45, false, 0, 0},   // Num Lock, just above F10
+        {0x4B, true, 0, 0},  {0x4D, true, 1, 0},    {0x47, true, 2, 0},    {0x4F, true, 3, 0},
+        {0x01, true, 4, 0},  {0x49, true, 5, 0},    {0x51, true, 6, 0},    {0x50, true, 7, 0},
+        {0x48, true, 8, 0},  {0x14, true, 9, 0},    {0x21, true, 10, 0},   {0x2E, true, 11, 0},
+        {0x31, true, 12, 0}, {0x3B, true, 13, '1'}, {0x43, true, 13, '9'}, {0x44, true, 13, '0'},
+        {0x1C, false, 0, 0}, // Enter
+        {0x39, false, 0, 0}, // Space
+        {0x0F, false, 0, 0}, // Tab
+        {0x1E, false, 0, 0}, // A
+        {0x54, false, 0, 0}, // Shift+F1
+        {0x68, false, 0, 0}, // Alt+F1
+        {0x85, false, 0, 0}, // F11
+        {0x77, false, 0, 0}, // Ctrl+Home
+        {0x76, false, 0, 0}, // Ctrl+PgDn
+        {0x3A, false, 0, 0}, // Caps Lock, just below F1
+        {0x45, false, 0, 0}, // Num Lock, just above F10
     };
     for (const Case& c : cases) {
         Command command;
@@ -235,5 +235,5 @@ TEST(CommandLoop, EmptyDocumentShowsAnEmptyWindow)
     EXPECT_EQ(t.row_text(24).substr(63), "Row=0001,Col=021 ");
 }
 
-}  // namespace
-}  // namespace selfdoc
+} // namespace
+} // namespace selfdoc

@@ -23,9 +23,8 @@ TEST(ClampTop, KeepsTopWithinTheLastFullPage)
         std::int16_t expected;
     };
     const Case cases[] = {
-        {991, -5, 0},   {991, 0, 0},     {991, 967, 967}, {991, 968, 967},
-        {991, 990, 967}, {23, 5, 0},     {2, 1, 0},       {24, 0, 0},
-        {24, 1, 0},     {25, 1, 1},      {25, 2, 1},
+        {991, -5, 0}, {991, 0, 0}, {991, 967, 967}, {991, 968, 967}, {991, 990, 967}, {23, 5, 0},
+        {2, 1, 0},    {24, 0, 0},  {24, 1, 0},      {25, 1, 1},      {25, 2, 1},
     };
     for (const Case& c : cases) {
         TestViewer t = viewer_with_line_count(c.line_count);
@@ -94,5 +93,5 @@ TEST(Moves, ChangeTheViewAndResumeWhereTheyShould)
     }
 }
 
-}  // namespace
-}  // namespace selfdoc
+} // namespace
+} // namespace selfdoc

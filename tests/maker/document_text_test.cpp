@@ -10,7 +10,7 @@ namespace {
 struct Case {
     const char* name;
     std::string input;
-    std::string lines;  // empty with ok false: refused
+    std::string lines; // empty with ok false: refused
     bool ok = true;
 };
 
@@ -25,7 +25,11 @@ TEST(NormalizeDocument, LineEnds)
         {"empty lines", "\n\n", "\r\n\r\n"},
         {"trailing 0x1A dropped", "a\n\x1A", "a\r\n"},
         {"only one 0x1A dropped", "a\n\x1A\x1A", "a\r\n\x1A\r\n"},
-        {"inner 0x1A kept", "a\x1A" "b\n", "a\x1A" "b\r\n"},
+        {"inner 0x1A kept",
+         "a\x1A"
+         "b\n",
+         "a\x1A"
+         "b\r\n"},
         {"control bytes kept", std::string("\x1B[2J\t\x00\n", 7), std::string("\x1B[2J\t\x00\r\n", 8)},
         {"lone CR refused", "a\rb\n", "", false},
         {"CR at the end refused", "a\r", "", false},
@@ -42,5 +46,5 @@ TEST(NormalizeDocument, LineEnds)
     }
 }
 
-}  // namespace
-}  // namespace selfdoc
+} // namespace
+} // namespace selfdoc

@@ -32,9 +32,9 @@ TEST(Encoding, GlyphsAndControlCharactersMapAsTheViewerShowsThem)
     };
     const Case cases[] = {
         {"plain", bytes_of("plain")},
-        {"\u263A\u2302", {0x01, 0x7F}},          // the graphic glyphs of 0x01 and 0x7F
-        {"\t\x7F", {0x09, 0x7F}},                // control characters stand for themselves
-        {"\u2500\u2502\u250C\u2588", {0xC4, 0xB3, 0xDA, 0xDB}},  // box drawing
+        {"\u263A\u2302", {0x01, 0x7F}},                         // the graphic glyphs of 0x01 and 0x7F
+        {"\t\x7F", {0x09, 0x7F}},                               // control characters stand for themselves
+        {"\u2500\u2502\u250C\u2588", {0xC4, 0xB3, 0xDA, 0xDB}}, // box drawing
         {"\u00E9t\u00E9 \u00C7a", {0x82, 't', 0x82, ' ', 0x80, 'a'}},
         {"\u03B1\u00DF\u03C0", {0xE0, 0xE1, 0xE3}},
         {"\u00A0", {0xFF}},
@@ -78,8 +78,8 @@ TEST(Encoding, UnmappableCharactersAreErrorsWithTheirPlace)
         {"\u00E9\u00E9\U0001F600", 1, 3, "U+1F600 (\U0001F600) has no code page 437 glyph"},
         {"ok\r\n\u0080", 2, 1, "U+0080 has no code page 437 glyph"},
         {"bad \xC3 byte", 1, 5, "the byte 0xC3 is not valid UTF-8"},
-        {"\xED\xA0\x80", 1, 1, "the byte 0xED is not valid UTF-8"},  // a surrogate
-        {"\xC0\xAF", 1, 1, "the byte 0xC0 is not valid UTF-8"},      // overlong
+        {"\xED\xA0\x80", 1, 1, "the byte 0xED is not valid UTF-8"}, // a surrogate
+        {"\xC0\xAF", 1, 1, "the byte 0xC0 is not valid UTF-8"},     // overlong
     };
     for (const Case& c : cases) {
         const Transcoded result = to_cp437(bytes_of(c.utf8), Encoding::utf8);
@@ -90,5 +90,5 @@ TEST(Encoding, UnmappableCharactersAreErrorsWithTheirPlace)
     }
 }
 
-}  // namespace
-}  // namespace selfdoc
+} // namespace
+} // namespace selfdoc

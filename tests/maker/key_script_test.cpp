@@ -41,5 +41,5 @@ TEST(KeyScript, UnknownNamesAreRefused)
     }
 }
 
-}  // namespace
-}  // namespace selfdoc
+} // namespace
+} // namespace selfdoc

@@ -33,7 +33,7 @@ TEST(Lint, FindsMarkupThatIsAlmostSurelyNotMeant)
         std::string text;
         std::size_t line;
         std::size_t column;
-        std::string message_part;  // empty: no finding at all
+        std::string message_part; // empty: no finding at all
     };
     const Case cases[] = {
         {"clean markup", "~1Ehead~07 body ~~ tilde ~#1 mark ~G ~ end\n", 0, 0, ""},
@@ -56,7 +56,8 @@ TEST(Lint, FindsMarkupThatIsAlmostSurelyNotMeant)
         ASSERT_EQ(findings.size(), 1U) << c.name << ":\n" << one_line(findings);
         EXPECT_EQ(findings[0].line, c.line) << c.name;
         EXPECT_EQ(findings[0].column, c.column) << c.name;
-        EXPECT_NE(findings[0].message.find(c.message_part), std::string::npos) << c.name << ": " << findings[0].message;
+        EXPECT_NE(findings[0].message.find(c.message_part), std::string::npos)
+            << c.name << ": " << findings[0].message;
     }
 }
 
@@ -92,5 +93,5 @@ TEST(Lint, LinesGoToLineCannotReach)
     EXPECT_NE(findings[0].message.find("go to line"), std::string::npos);
 }
 
-}  // namespace
-}  // namespace selfdoc
+} // namespace
+} // namespace selfdoc

@@ -10,9 +10,9 @@ namespace {
 
 using test::ProgramRun;
 using test::quoted;
-using test::TempDir;
 using test::read_whole_file;
 using test::run_program;
+using test::TempDir;
 using test::write_whole_file;
 
 const std::string mkselfdoc = MKSELFDOC_PATH;
@@ -24,10 +24,13 @@ TEST(Check, WarningsInTheCompilersFormatAndItsExitStatus)
     ProgramRun run = run_program(mkselfdoc + " check " + quoted(dir.file("doc.txt")));
     EXPECT_EQ(run.status, 0);
     const std::string file = dir.file("doc.txt");
-    EXPECT_EQ(run.err,
-              file + ":2:5: warning: '~1' is no colour code: the tilde vanishes and '1' shows (write ~~ for a tilde)\n" +
-              file + ":3:6: warning: jump mark '~#x': F1-F10 reach only the digits 0-9\n" +
-              file + ":4:1: warning: colour code '~44' has the same foreground and background: the text is invisible\n");
+    EXPECT_EQ(run.err, file +
+                           ":2:5: warning: '~1' is no colour code: the tilde vanishes and '1' shows (write "
+                           "~~ for a tilde)\n" +
+                           file + ":3:6: warning: jump mark '~#x': F1-F10 reach only the digits 0-9\n" +
+                           file +
+                           ":4:1: warning: colour code '~44' has the same foreground and background: the "
+                           "text is invisible\n");
 
     // pack prints the same warnings and packs all the same.
     run = run_program(mkselfdoc + " pack " + quoted(file) + " -o " + quoted(dir.file("v")));
@@ -39,10 +42,12 @@ TEST(Check, WarningsInTheCompilersFormatAndItsExitStatus)
     write_whole_file(dir.file("euro.txt"), "fine\nprice \xE2\x82\xAC 5\n");
     run = run_program(mkselfdoc + " check " + quoted(dir.file("euro.txt")));
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, dir.file("euro.txt") + ":2:7: error: U+20AC (\xE2\x82\xAC) has no code page 437 glyph\n");
+    EXPECT_EQ(run.err,
+              dir.file("euro.txt") + ":2:7: error: U+20AC (\xE2\x82\xAC) has no code page 437 glyph\n");
     run = run_program(mkselfdoc + " pack " + quoted(dir.file("euro.txt")) + " -o " + quoted(dir.file("w")));
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "mkselfdoc: " + dir.file("euro.txt") + ":2:7: U+20AC (\xE2\x82\xAC) has no code page 437 glyph\n");
+    EXPECT_EQ(run.err, "mkselfdoc: " + dir.file("euro.txt") +
+                           ":2:7: U+20AC (\xE2\x82\xAC) has no code page 437 glyph\n");
     run = run_program(mkselfdoc + " check " + quoted(dir.file("none.txt")));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, dir.file("none.txt") + ": error: No such file or directory\n");
@@ -72,7 +77,7 @@ TEST(Preview, RunsTheViewerAndPrintsTheScreen)
     std::string title_attrs;
     for (int i = 0; i < 79; ++i)
         title_attrs += "0F";
-    EXPECT_EQ(attrs.substr(0, 160), title_attrs + "07");  // column 79 is never written
+    EXPECT_EQ(attrs.substr(0, 160), title_attrs + "07"); // column 79 is never written
     EXPECT_NE(attrs.find("\n1F1F1F"), std::string::npos);
     EXPECT_EQ(attrs.substr(attrs.size() - 13), "cursor 24 79\n");
 
@@ -92,7 +97,9 @@ TEST(Unpack, GivesTheTextBack)
     TempDir dir;
     const std::string utf8 = "caf\xC3\xA9 \xE2\x94\x82 box\r\n~1Ecolour~07 ~~ ~#1\nlast line";
     write_whole_file(dir.file("doc.txt"), utf8);
-    ASSERT_EQ(run_program(mkselfdoc + " pack " + quoted(dir.file("doc.txt")) + " -o " + quoted(dir.file("v"))).status, 0);
+    ASSERT_EQ(run_program(mkselfdoc + " pack " + quoted(dir.file("doc.txt")) + " -o " + quoted(dir.file("v")))
+                  .status,
+              0);
 
     ProgramRun run = run_program(mkselfdoc + " unpack " + quoted(dir.file("v")) + " --encoding utf8");
     ASSERT_EQ(run.status, 0) << run.err;
@@ -112,7 +119,8 @@ TEST(Unpack, GivesTheTextBack)
     for (const std::string command : {"unpack", "info"}) {
         run = run_program(mkselfdoc + " " + command + " " + quoted(dir.file("doc.txt")));
         EXPECT_EQ(run.status, 1) << command;
-        EXPECT_EQ(run.err, "mkselfdoc: " + dir.file("doc.txt") + ": not a 64-bit ELF executable\n") << command;
+        EXPECT_EQ(run.err, "mkselfdoc: " + dir.file("doc.txt") + ": not a 64-bit ELF executable\n")
+            << command;
     }
     run = run_program(mkselfdoc + " unpack " + quoted(dir.file("v")) + " > /dev/full");
     EXPECT_EQ(run.status, 1);
@@ -129,5 +137,5 @@ TEST(Version, AndHelp)
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
 }
 
-}  // namespace
-}  // namespace selfdoc
+} // namespace
+} // namespace selfdoc

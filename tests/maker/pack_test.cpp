@@ -15,9 +15,9 @@ namespace {
 
 using test::ProgramRun;
 using test::quoted;
-using test::TempDir;
 using test::read_whole_file;
 using test::run_program;
+using test::TempDir;
 using test::write_whole_file;
 
 const std::string mkselfdoc = MKSELFDOC_PATH;
@@ -63,9 +63,8 @@ TEST(Pack, WritesAnExecutableViewerCarryingTheDocument)
 
     // The rest of the program is the viewer mkselfdoc carries, unchanged:
     // packing again from the packed program's segment gives the same file.
-    const ProgramRun again = run_program(mkselfdoc + " pack - -o " + quoted(dir.file("second")) +
-                                             " --title 'A Title'",
-                                         document);
+    const ProgramRun again =
+        run_program(mkselfdoc + " pack - -o " + quoted(dir.file("second")) + " --title 'A Title'", document);
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(read_whole_file(dir.file("second")), read_whole_file(dir.file("viewer")));
 }
@@ -74,11 +73,13 @@ TEST(Pack, DefaultTitleIsTheFileNameCentred)
 {
     TempDir dir;
     write_whole_file(dir.file("notes.txt"), "x\n");
-    ASSERT_EQ(run_program(mkselfdoc + " pack " + quoted(dir.file("notes.txt")) + " -o " + quoted(dir.file("v")))
-                  .status,
-              0);
+    ASSERT_EQ(
+        run_program(mkselfdoc + " pack " + quoted(dir.file("notes.txt")) + " -o " + quoted(dir.file("v")))
+            .status,
+        0);
     const std::string segment = packed_segment(dir.file("v"));
-    EXPECT_EQ(segment.substr(title_line_address + 1, 78), std::string(34, ' ') + "notes.txt" + std::string(35, ' '));
+    EXPECT_EQ(segment.substr(title_line_address + 1, 78),
+              std::string(34, ' ') + "notes.txt" + std::string(35, ' '));
 }
 
 TEST(Pack, ErrorsNameTheFileLeaveNothingAndExitWithOne)
@@ -108,14 +109,14 @@ TEST(Pack, ErrorsNameTheFileLeaveNothingAndExitWithOne)
          dir.file("nowhere/out") + ": cannot create a file beside it"},
         {"output is the input", quoted(dir.file("doc.txt")) + " -o " + quoted(dir.file("doc.txt")),
          dir.file("doc.txt") + ": is the input document"},
-        {"title too long", quoted(dir.file("doc.txt")) + " -o " + quoted(dir.file("out")) + " --title " +
-                               std::string(79, 'x'),
+        {"title too long",
+         quoted(dir.file("doc.txt")) + " -o " + quoted(dir.file("out")) + " --title " + std::string(79, 'x'),
          "--title: has 79 characters; the title row holds 78"},
     };
     const bool root = ::geteuid() == 0;
     for (const Case& c : cases) {
         if (root && std::string(c.name) == "unwritable folder")
-            continue;  // root writes anywhere
+            continue; // root writes anywhere
         const ProgramRun run = run_program(mkselfdoc + " pack " + c.arguments);
         EXPECT_EQ(run.status, 1) << c.name;
         EXPECT_EQ(run.err.rfind("mkselfdoc: " + c.message, 0), 0U) << c.name << ": " << run.err;
@@ -139,5 +140,5 @@ TEST(Pack, UsageErrorsExitWithTwo)
     EXPECT_NE(help.out.find("pack"), std::string::npos);
 }
 
-}  // namespace
-}  // namespace selfdoc
+} // namespace
+} // namespace selfdoc

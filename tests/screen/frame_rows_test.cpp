@@ -33,17 +33,13 @@ TEST(StatusLine, TemplateAndNumbers)
     struct Case {
         std::uint16_t row;
         std::uint16_t column;
-        const char* tail;  // columns 59 to 79
+        const char* tail; // columns 59 to 79
     };
     const Case cases[] = {
-        {1, 1, "End,Row=0001,Col=001 "},
-        {967, 20, "End,Row=0967,Col=020 "},
-        {9999, 999, "End,Row=9999,Col=999 "},
-        {1, 1000, "End,Row=0001,Col=1000"},
-        {1, 1021, "End,Row=0001,Col=1021"},
-        {10000, 1, "End,Row=10000,Col=001"},
-        {12345, 1021, "End,Row=12345Col=1021"},
-        {1, 12345, "End,Row=0001Col=12345"},
+        {1, 1, "End,Row=0001,Col=001 "},         {967, 20, "End,Row=0967,Col=020 "},
+        {9999, 999, "End,Row=9999,Col=999 "},    {1, 1000, "End,Row=0001,Col=1000"},
+        {1, 1021, "End,Row=0001,Col=1021"},      {10000, 1, "End,Row=10000,Col=001"},
+        {12345, 1021, "End,Row=12345Col=1021"},  {1, 12345, "End,Row=0001Col=12345"},
         {32767, 65535, "EndRow=32767Col=65535"},
     };
     for (const Case& c : cases)
@@ -79,7 +75,7 @@ TEST(ClearPageAndTitle, BlanksTheWindowInTextAttrAndWritesTheTitle)
     clear_page_and_title(t.viewer());
 
     EXPECT_EQ(t.row_text(0).substr(0, 78), "The Title" + std::string(69, ' '));
-    EXPECT_EQ(t.pc().screen().cell(0, 78).character, 0);  // the closing NUL
+    EXPECT_EQ(t.pc().screen().cell(0, 78).character, 0); // the closing NUL
     for (int column = 0; column < 79; ++column)
         EXPECT_EQ(t.attr(0, column), 0x0F);
     // Column 79 of the title row keeps what the screen held before.
@@ -116,5 +112,5 @@ TEST(WindowScrolls, MoveRowsOneToTwentyThreeOnly)
     EXPECT_EQ(t.pc().read_cursor().column, 79);
 }
 
-}  // namespace
-}  // namespace selfdoc
+} // namespace
+} // namespace selfdoc

@@ -14,8 +14,8 @@ using test::TestViewer;
 constexpr Cell sentinel{'@', 0x99};
 
 struct Drawn {
-    std::string shown;  // the row's characters up to the first untouched cell
-    std::string attrs;  // their attributes, two hex digits each
+    std::string shown; // the row's characters up to the first untouched cell
+    std::string attrs; // their attributes, two hex digits each
     std::uint8_t text_attr_after = 0;
 };
 
@@ -122,8 +122,16 @@ TEST(ParseColourCode, ReadsTwoHexDigits)
         std::uint8_t attr;
     };
     const Code codes[] = {
-        {"1E", true, 0x1E}, {"1e", true, 0x1E}, {"fF", true, 0xFF}, {"09", true, 0x09},
-        {"1G", false, 0x07}, {"G1", false, 0x07}, {"1\r", false, 0x07}, {"\xB0" "1", false, 0x07},
+        {"1E", true, 0x1E},
+        {"1e", true, 0x1E},
+        {"fF", true, 0xFF},
+        {"09", true, 0x09},
+        {"1G", false, 0x07},
+        {"G1", false, 0x07},
+        {"1\r", false, 0x07},
+        {"\xB0"
+         "1",
+         false, 0x07},
     };
     for (const Code& code : codes) {
         TestViewer t(code.bytes + "\n");
@@ -151,5 +159,5 @@ TEST(DrawPage, StopsBeforeTheEndOfFileLine)
     EXPECT_EQ(t.pc().screen().cell(1, 0), sentinel);
 }
 
-}  // namespace
-}  // namespace selfdoc
+} // namespace
+} // namespace selfdoc

@@ -58,8 +58,8 @@ ProgramRun run_program(const std::string& command, const std::string& input)
 {
     const TempDir scratch;
     write_whole_file(scratch.file("in"), input);
-    const std::string line = "(" + command + ") <" + scratch.file("in") + " >" + scratch.file("out") +
-                             " 2>" + scratch.file("err");
+    const std::string line =
+        "(" + command + ") <" + scratch.file("in") + " >" + scratch.file("out") + " 2>" + scratch.file("err");
     const int raw = std::system(line.c_str());
     ProgramRun run;
     run.status = (raw != -1 && WIFEXITED(raw)) ? WEXITSTATUS(raw) : -1;
@@ -68,4 +68,4 @@ ProgramRun run_program(const std::string& command, const std::string& input)
     return run;
 }
 
-}  // namespace selfdoc::test
+} // namespace selfdoc::test

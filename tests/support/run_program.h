@@ -7,7 +7,7 @@
 namespace selfdoc::test {
 
 struct ProgramRun {
-    int status = -1;  // exit status, or -1 when it did not exit normally
+    int status = -1; // exit status, or -1 when it did not exit normally
     std::string out;
     std::string err;
 };
@@ -39,4 +39,4 @@ inline std::string quoted(const std::string& path)
 }
 void write_whole_file(const std::string& path, const std::string& bytes);
 
-}  // namespace selfdoc::test
+} // namespace selfdoc::test

@@ -58,4 +58,4 @@ std::string compare_with_golden(const PcScreen& screen, const std::string& name)
     return "screen differs from " + path + "; it shows:\n" + actual;
 }
 
-}  // namespace selfdoc::test
+} // namespace selfdoc::test

@@ -16,4 +16,4 @@ std::string dump_screen(const PcScreen& screen);
 // Returns an empty string on a match, else a description of the mismatch.
 std::string compare_with_golden(const PcScreen& screen, const std::string& name);
 
-}  // namespace selfdoc::test
+} // namespace selfdoc::test

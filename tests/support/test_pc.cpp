@@ -25,7 +25,7 @@ std::unique_ptr<SegmentImage> make_image(std::string_view document, std::string_
     return image;
 }
 
-}  // namespace
+} // namespace
 
 std::string numbered_lines(int count, const std::string& prefix)
 {
@@ -84,4 +84,4 @@ std::string TestViewer::row_attrs(int row) const
     return text;
 }
 
-}  // namespace selfdoc::test
+} // namespace selfdoc::test

@@ -32,7 +32,7 @@ inline constexpr Key f10{0x44, 0};
 inline constexpr Key shift_f1{0x54, 0};
 inline constexpr Key ctrl_home{0x77, 0};
 inline constexpr Key ctrl_c{0x2E, 0x03};
-}  // namespace keys
+} // namespace keys
 
 // Lines joined by "\n"; "\n" in the text ends lines as the maker's input does.
 std::string numbered_lines(int count, const std::string& prefix = "line ");
@@ -66,4 +66,4 @@ private:
     Viewer m_viewer;
 };
 
-}  // namespace selfdoc::test
+} // namespace selfdoc::test

@@ -5,8 +5,8 @@
 namespace selfdoc {
 namespace {
 
-constexpr int kitty_keypad_first = 57399;  // KP_0
-constexpr int kitty_keypad_last = 57427;   // KP_BEGIN
+constexpr int kitty_keypad_first = 57399; // KP_0
+constexpr int kitty_keypad_last = 57427;  // KP_BEGIN
 constexpr int kitty_release = 3;
 constexpr unsigned modifier_shift = 1;
 constexpr unsigned modifier_alt = 2;
@@ -43,7 +43,14 @@ std::optional<KeyPress> press_for_tilde_number(int number, Modifiers modifiers)
         return press_of(function_key(number - 13), modifiers);
     // rxvt and the Linux console send Shift+F3 to Shift+F10 as F13 to F20.
     constexpr std::array<std::pair<int, int>, 8> shifted_functions{{
-        {25, 2}, {26, 3}, {28, 4}, {29, 5}, {31, 6}, {32, 7}, {33, 8}, {34, 9},
+        {25, 2},
+        {26, 3},
+        {28, 4},
+        {29, 5},
+        {31, 6},
+        {32, 7},
+        {33, 8},
+        {34, 9},
     }};
     for (const auto& [code, index] : shifted_functions) {
         if (code == number) {
@@ -88,15 +95,15 @@ std::optional<KeyPress> press_for_letter(char final, Modifiers modifiers)
 
 // The kitty keypad codes KP_0 to KP_BEGIN, in order.
 constexpr std::array<PcKey, kitty_keypad_last - kitty_keypad_first + 1> kitty_keypad{
-    PcKey::keypad_0,     PcKey::keypad_1,     PcKey::keypad_2,     PcKey::keypad_3,
-    PcKey::keypad_4,     PcKey::keypad_5,     PcKey::keypad_6,     PcKey::keypad_7,
-    PcKey::keypad_8,     PcKey::keypad_9,     PcKey::keypad_point, PcKey::keypad_slash,
-    PcKey::keypad_star,  PcKey::keypad_minus, PcKey::keypad_plus,  PcKey::keypad_enter,
-    PcKey::keypad_enter,  // KP_EQUAL: no such key on the PC keypad
-    PcKey::keypad_point,  // KP_SEPARATOR
-    PcKey::left,         PcKey::right,        PcKey::up,           PcKey::down,
-    PcKey::page_up,      PcKey::page_down,    PcKey::home,         PcKey::end,
-    PcKey::insert,       PcKey::del,          PcKey::keypad_centre,
+    PcKey::keypad_0,      PcKey::keypad_1,     PcKey::keypad_2,    PcKey::keypad_3,     PcKey::keypad_4,
+    PcKey::keypad_5,      PcKey::keypad_6,     PcKey::keypad_7,    PcKey::keypad_8,     PcKey::keypad_9,
+    PcKey::keypad_point,  PcKey::keypad_slash, PcKey::keypad_star, PcKey::keypad_minus, PcKey::keypad_plus,
+    PcKey::keypad_enter,
+    PcKey::keypad_enter, // KP_EQUAL: no such key on the PC keypad
+    PcKey::keypad_point, // KP_SEPARATOR
+    PcKey::left,          PcKey::right,        PcKey::up,          PcKey::down,         PcKey::page_up,
+    PcKey::page_down,     PcKey::home,         PcKey::end,         PcKey::insert,       PcKey::del,
+    PcKey::keypad_centre,
 };
 
 // A key by its Unicode code point, as the kitty protocol (CSI code u) and
@@ -117,8 +124,7 @@ std::optional<KeyPress> press_for_code(int code, Modifiers modifiers)
         break;
     }
     if (code >= kitty_keypad_first && code <= kitty_keypad_last)
-        return press_of(kitty_keypad.at(static_cast<std::size_t>(code - kitty_keypad_first)),
-                        modifiers);
+        return press_of(kitty_keypad.at(static_cast<std::size_t>(code - kitty_keypad_first)), modifiers);
     if (code < 0x20 || code > 0x7E)
         return std::nullopt;
     std::optional<KeyPress> press = press_for_character(static_cast<char>(code));
@@ -130,7 +136,7 @@ std::optional<KeyPress> press_for_code(int code, Modifiers modifiers)
     return press;
 }
 
-}  // namespace
+} // namespace
 
 int ControlSequence::value(int index, int part, int fallback) const
 {
@@ -162,7 +168,7 @@ std::optional<KeyPress> press_for_csi(const ControlSequence& sequence)
             return std::nullopt;
         return press_for_code(number, modifiers);
     case '~':
-        if (number == 27)  // xterm's modifyOtherKeys
+        if (number == 27) // xterm's modifyOtherKeys
             return press_for_code(sequence.value(2, 0, 0), modifiers);
         return press_for_tilde_number(number, modifiers);
     // rxvt marks Shift, Ctrl and both by the final byte.
@@ -230,4 +236,4 @@ std::optional<KeyPress> press_for_linux_function(char final)
     return press_of(function_key(final - 'A'));
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

@@ -15,9 +15,9 @@ struct ControlSequence {
     static constexpr int max_parameters = 4;
     static constexpr int max_parts = 4;
 
-    char marker = 0;  // '?', '>', '<', '=' or 0
+    char marker = 0; // '?', '>', '<', '=' or 0
     char final = 0;
-    int count = 0;  // as many as came, even past those kept
+    int count = 0; // as many as came, even past those kept
     std::array<std::array<int, max_parts>, max_parameters> values{};
 
     // Parameter index, sub-parameter part; fallback when left out.
@@ -36,4 +36,4 @@ struct ControlSequence {
 // The modifiers of a terminal's modifier parameter (1 + bits).
 [[nodiscard]] Modifiers modifiers_of(int parameter);
 
-}  // namespace selfdoc
+} // namespace selfdoc

@@ -27,7 +27,7 @@ std::string cursor_position(int row, int column)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 Look look_of(Cell cell)
 {
@@ -166,4 +166,4 @@ void FrameWriter::scroll(int top, int bottom, int shift, std::uint8_t fill)
     m_state.column = 0;
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

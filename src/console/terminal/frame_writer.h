@@ -86,4 +86,4 @@ private:
     std::string m_bytes;
 };
 
-}  // namespace selfdoc
+} // namespace selfdoc

@@ -15,9 +15,7 @@ struct Utf8Glyph {
 constexpr Utf8Glyph encode_utf8(char32_t code_point)
 {
     Utf8Glyph glyph;
-    auto put = [&glyph](unsigned value) {
-        glyph.bytes.at(glyph.length++) = static_cast<char>(value);
-    };
+    auto put = [&glyph](unsigned value) { glyph.bytes.at(glyph.length++) = static_cast<char>(value); };
     if (code_point < 0x80) {
         put(code_point);
     } else if (code_point < 0x800) {
@@ -49,7 +47,7 @@ constexpr std::array<Utf8Glyph, 256> make_utf8_table()
 
 constexpr std::array<Utf8Glyph, 256> utf8_table = make_utf8_table();
 
-}  // namespace
+} // namespace
 
 char32_t glyph_code_point(std::uint8_t character)
 {
@@ -80,4 +78,4 @@ std::optional<std::uint8_t> cp437_from_code_point(char32_t code_point)
     return std::nullopt;
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

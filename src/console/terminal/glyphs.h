@@ -22,4 +22,4 @@ namespace selfdoc {
 // on the terminal; none for a code point the code page lacks.
 [[nodiscard]] std::optional<std::uint8_t> cp437_from_code_point(char32_t code_point);
 
-}  // namespace selfdoc
+} // namespace selfdoc

@@ -47,8 +47,7 @@ ControlSequence parse_parameters(std::string_view text, char marker, char final)
         if (byte < '0' || byte > '9' || index >= ControlSequence::max_parameters ||
             part >= ControlSequence::max_parts)
             continue;
-        int& value = sequence.values.at(static_cast<std::size_t>(index))
-                         .at(static_cast<std::size_t>(part));
+        int& value = sequence.values.at(static_cast<std::size_t>(index)).at(static_cast<std::size_t>(part));
         value = (value < 0 ? 0 : value) * 10 + (byte - '0');
         value = value > 0xFFFFFF ? 0xFFFFFF : value;
     }
@@ -63,7 +62,7 @@ std::optional<Key> key_of(std::optional<KeyPress> press, bool alt)
     return bios_key(*press);
 }
 
-}  // namespace
+} // namespace
 
 void KeyDecoder::feed(std::string_view bytes, std::int64_t now_ms)
 {
@@ -104,8 +103,7 @@ void KeyDecoder::decode(bool flush)
 {
     std::size_t start = 0;
     while (start < m_pending.size()) {
-        const std::size_t used =
-            decode_one(std::string_view(m_pending).substr(start), flush, false);
+        const std::size_t used = decode_one(std::string_view(m_pending).substr(start), flush, false);
         if (used == 0)
             break;
         start += used;
@@ -184,7 +182,7 @@ std::size_t KeyDecoder::decode_csi(std::string_view bytes, bool alt)
         if (is_final_byte(byte))
             break;
         if (byte < 0x20 || byte > 0x2F)
-            return end;  // broken off: drop what came so far
+            return end; // broken off: drop what came so far
         ++end;
     }
     if (end >= max_sequence)
@@ -216,7 +214,7 @@ std::size_t KeyDecoder::decode_ss3(std::string_view bytes, bool alt)
         ++end;
     }
     if (end >= max_sequence)
-        return end;  // garbage, not a key: dropped
+        return end; // garbage, not a key: dropped
     if (end == bytes.size())
         return 0;
     push(key_of(press_for_ss3(modifier, bytes[end]), alt));
@@ -238,7 +236,7 @@ std::size_t KeyDecoder::decode_utf8(std::string_view bytes, bool flush)
         length = 4;
         code_point = first & 0x07U;
     } else {
-        return 1;  // not a lead byte
+        return 1; // not a lead byte
     }
     for (std::size_t index = 1; index < length; ++index) {
         if (index >= bytes.size())
@@ -253,4 +251,4 @@ std::size_t KeyDecoder::decode_utf8(std::string_view bytes, bool flush)
     return length;
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

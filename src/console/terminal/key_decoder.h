@@ -63,4 +63,4 @@ private:
     bool m_attributes_answered = false;
 };
 
-}  // namespace selfdoc
+} // namespace selfdoc

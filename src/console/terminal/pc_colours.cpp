@@ -24,8 +24,7 @@ void append_colour_parameters(std::string& out, int pc_colour, bool background, 
     if (mode == ColourMode::truecolor) {
         const Rgb rgb = vga_palette.at(static_cast<std::size_t>(pc_colour));
         out += background ? "48;2;" : "38;2;";
-        out += std::to_string(rgb.red) + ';' + std::to_string(rgb.green) + ';' +
-               std::to_string(rgb.blue);
+        out += std::to_string(rgb.red) + ';' + std::to_string(rgb.green) + ';' + std::to_string(rgb.blue);
         return;
     }
     const int ansi = ansi_colour(pc_colour);
@@ -33,4 +32,4 @@ void append_colour_parameters(std::string& out, int pc_colour, bool background, 
     out += std::to_string(base + (ansi & 7));
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

@@ -19,12 +19,50 @@ struct Modifiers {
 
 // The keys that type no printable character of their own.
 enum class PcKey : std::uint8_t {
-    escape, enter, tab, backspace, space,
-    f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
-    up, down, left, right, home, end, page_up, page_down, insert, del,
-    keypad_centre, keypad_slash, keypad_star, keypad_minus, keypad_plus, keypad_enter,
-    keypad_0, keypad_1, keypad_2, keypad_3, keypad_4, keypad_5, keypad_6, keypad_7,
-    keypad_8, keypad_9, keypad_point,
+    escape,
+    enter,
+    tab,
+    backspace,
+    space,
+    f1,
+    f2,
+    f3,
+    f4,
+    f5,
+    f6,
+    f7,
+    f8,
+    f9,
+    f10,
+    f11,
+    f12,
+    up,
+    down,
+    left,
+    right,
+    home,
+    end,
+    page_up,
+    page_down,
+    insert,
+    del,
+    keypad_centre,
+    keypad_slash,
+    keypad_star,
+    keypad_minus,
+    keypad_plus,
+    keypad_enter,
+    keypad_0,
+    keypad_1,
+    keypad_2,
+    keypad_3,
+    keypad_4,
+    keypad_5,
+    keypad_6,
+    keypad_7,
+    keypad_8,
+    keypad_9,
+    keypad_point,
 };
 
 // A key press as the terminal reports it: a key that types no printable
@@ -54,4 +92,4 @@ struct KeyPress {
 // The key press for a typewriter character typed shifted or not ('T', '!').
 [[nodiscard]] std::optional<KeyPress> press_for_character(char character);
 
-}  // namespace selfdoc
+} // namespace selfdoc

@@ -17,7 +17,7 @@ constexpr int shortest_erase = 12;
 struct ScrollMove {
     int top = 0;
     int bottom = 0;
-    int shift = 0;  // up when positive
+    int shift = 0; // up when positive
     std::uint8_t fill = default_colour;
 };
 
@@ -32,8 +32,7 @@ int blank_run(const LookRow& target, int column, int to)
 }
 
 // The cells of the row in [from, to) that differ, written.
-void write_cells(FrameWriter& writer, int row, const LookRow& shown, const LookRow& target,
-                 int from, int to)
+void write_cells(FrameWriter& writer, int row, const LookRow& shown, const LookRow& target, int from, int to)
 {
     for (int column = from; column < to; ++column) {
         const Look want = target.at(static_cast<std::size_t>(column));
@@ -83,8 +82,7 @@ void write_row(FrameWriter& writer, int row, const LookRow& shown, const LookRow
     write_cells(cells_only, row, shown, target, 0, screen_columns);
     int erase_from = blank_tail_start(target);
     while (erase_from < screen_columns &&
-           shown.at(static_cast<std::size_t>(erase_from)) ==
-               target.at(static_cast<std::size_t>(erase_from)))
+           shown.at(static_cast<std::size_t>(erase_from)) == target.at(static_cast<std::size_t>(erase_from)))
         ++erase_from;
     if (erase_from >= screen_columns) {
         writer.absorb(cells_only);
@@ -113,8 +111,7 @@ LookGrid scrolled(const LookGrid& grid, ScrollMove move)
     for (int row = move.top; row <= move.bottom; ++row) {
         const int source = row + move.shift;
         result.at(static_cast<std::size_t>(row)) =
-            source >= move.top && source <= move.bottom ? grid.at(static_cast<std::size_t>(source))
-                                                        : blank;
+            source >= move.top && source <= move.bottom ? grid.at(static_cast<std::size_t>(source)) : blank;
     }
     return result;
 }
@@ -132,9 +129,9 @@ std::vector<ScrollMove> scroll_candidates(const LookGrid& shown, const LookGrid&
         int gained = 0;
         for (int row = 0; row <= screen_rows; ++row) {
             const int source = row + shift;
-            const bool matches = row < screen_rows && source >= 0 && source < screen_rows &&
-                                 target.at(static_cast<std::size_t>(row)) ==
-                                     shown.at(static_cast<std::size_t>(source));
+            const bool matches =
+                row < screen_rows && source >= 0 && source < screen_rows &&
+                target.at(static_cast<std::size_t>(row)) == shown.at(static_cast<std::size_t>(source));
             if (matches) {
                 if (run_start < 0)
                     run_start = row;
@@ -163,15 +160,14 @@ std::uint8_t fill_for(const LookGrid& target, const ScrollMove& move)
 }
 
 // The length of the output that writes the changes, from the writer's state.
-std::size_t cost_of_changes(const FrameWriter& writer, const LookGrid& shown,
-                            const LookGrid& target)
+std::size_t cost_of_changes(const FrameWriter& writer, const LookGrid& shown, const LookGrid& target)
 {
     FrameWriter trial = writer.fork();
     write_changes(trial, shown, target);
     return trial.size();
 }
 
-}  // namespace
+} // namespace
 
 void Presenter::plan_scrolls(FrameWriter& writer, const LookGrid& target)
 {
@@ -180,14 +176,13 @@ void Presenter::plan_scrolls(FrameWriter& writer, const LookGrid& target)
         std::optional<ScrollMove> best;
         std::vector<ScrollMove> moves = scroll_candidates(m_shown, target);
         if (m_coloured_fill)
-            moves.push_back(ScrollMove{1, screen_rows - 2, screen_rows - 2});  // blanks the text window
+            moves.push_back(ScrollMove{1, screen_rows - 2, screen_rows - 2}); // blanks the text window
         for (ScrollMove move : moves) {
             if (m_coloured_fill)
                 move.fill = fill_for(target, move);
             FrameWriter trial = writer.fork();
             trial.scroll(move.top, move.bottom, move.shift, move.fill);
-            const std::size_t cost =
-                trial.size() + cost_of_changes(trial, scrolled(m_shown, move), target);
+            const std::size_t cost = trial.size() + cost_of_changes(trial, scrolled(m_shown, move), target);
             if (cost < best_cost) {
                 best_cost = cost;
                 best = move;
@@ -226,4 +221,4 @@ void Presenter::forget()
     m_state = TerminalState{};
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

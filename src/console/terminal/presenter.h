@@ -41,4 +41,4 @@ private:
     TerminalState m_state{};
 };
 
-}  // namespace selfdoc
+} // namespace selfdoc

@@ -27,11 +27,11 @@ bool fits_screen(int columns, int rows)
 std::string size_notice(int columns, int rows)
 {
     std::string text = "selfdoc needs an " + std::to_string(needed_columns) + " x " +
-                       std::to_string(needed_rows) + " terminal; this one is " +
-                       std::to_string(columns) + " x " + std::to_string(rows);
+                       std::to_string(needed_rows) + " terminal; this one is " + std::to_string(columns) +
+                       " x " + std::to_string(rows);
     if (columns > 0 && text.size() > static_cast<std::size_t>(columns))
         text.resize(static_cast<std::size_t>(columns));
     return "\x1b[m\x1b[H\x1b[2J" + text;
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

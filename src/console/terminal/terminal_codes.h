@@ -37,4 +37,4 @@ inline constexpr std::string_view kitty_pop = "\x1b[<u";
 // cut to its width.
 [[nodiscard]] std::string size_notice(int columns, int rows);
 
-}  // namespace selfdoc
+} // namespace selfdoc

@@ -29,7 +29,7 @@ bool fills_with_background(const char* term)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 TerminalConsole::TerminalConsole() = default;
 
@@ -174,4 +174,4 @@ void TerminalConsole::finish()
     m_tty.restore();
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

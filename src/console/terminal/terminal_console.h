@@ -57,4 +57,4 @@ private:
     bool m_stdout_is_terminal = false;
 };
 
-}  // namespace selfdoc
+} // namespace selfdoc

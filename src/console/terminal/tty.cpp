@@ -28,7 +28,7 @@ struct Restorer {
     termios saved{};
     std::array<char, 128> way_out{};
     volatile std::sig_atomic_t way_out_length = 0;
-    std::array<int, 2> wake{-1, -1};  // the self-pipe SIGWINCH writes to
+    std::array<int, 2> wake{-1, -1}; // the self-pipe SIGWINCH writes to
     volatile std::sig_atomic_t resized = 0;
     std::array<struct sigaction, ending_signals.size()> previous{};
     struct sigaction previous_winch {};
@@ -80,8 +80,7 @@ void on_exit()
 
 termios raw_mode(termios mode)
 {
-    mode.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
-                                           ICRNL | IXON);
+    mode.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
     mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     mode.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
@@ -126,7 +125,7 @@ void drain_wake_pipe()
     }
 }
 
-}  // namespace
+} // namespace
 
 Tty::~Tty()
 {
@@ -156,8 +155,8 @@ void Tty::set_way_out(std::string_view bytes)
 {
     // The handlers see either no bytes or all of them.
     restorer.way_out_length = 0;
-    const std::size_t length = bytes.size() < restorer.way_out.size() ? bytes.size()
-                                                                       : restorer.way_out.size();
+    const std::size_t length =
+        bytes.size() < restorer.way_out.size() ? bytes.size() : restorer.way_out.size();
     std::memcpy(restorer.way_out.data(), bytes.data(), length);
     restorer.way_out_length = static_cast<std::sig_atomic_t>(length);
 }
@@ -249,4 +248,4 @@ std::int64_t monotonic_ms()
     return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-}  // namespace selfdoc
+} // namespace selfdoc

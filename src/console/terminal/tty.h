@@ -18,8 +18,8 @@ struct TerminalSize {
 
 struct TtyInput {
     std::string bytes;
-    bool ended = false;    // hung up: no input will ever come
-    bool resized = false;  // the window changed size since the last read
+    bool ended = false;   // hung up: no input will ever come
+    bool resized = false; // the window changed size since the last read
 };
 
 class Tty {
@@ -55,4 +55,4 @@ private:
 // A monotonic clock in milliseconds, for the key decoder's Esc wait.
 [[nodiscard]] std::int64_t monotonic_ms();
 
-}  // namespace selfdoc
+} // namespace selfdoc
