@@ -8,7 +8,8 @@ option(SELFDOC_DOS "Build the DOS viewer and let mkselfdoc pack --target dos" ON
 set(SELFDOC_DOS_INCBIN "")
 set(SELFDOC_DOS_BUILT OFF)
 set(SELFDOC_DOS_DIR ${PROJECT_BINARY_DIR}/dos)
-set(SELFDOC_DOS_SOURCE ${PROJECT_SOURCE_DIR}/src/console/dos)
+set(SELFDOC_DOS_SOURCE ${PROJECT_SOURCE_DIR}/src/programs/dos)
+set(SELFDOC_DOS_CONSOLE ${PROJECT_SOURCE_DIR}/src/console/dos)
 
 # Whether g++ -m16 and ld -m elf_i386 make a flat real-mode image here.
 function(selfdoc_dos_probe result ld_flags)
@@ -67,7 +68,7 @@ if(SELFDOC_DOS_BUILT)
     -Wall -Wextra -Wpedantic
     -nostdinc -isystem ${gcc_include}
     -isystem /usr/include/c++/${gcc_major} -isystem /usr/include/${gcc_machine}/c++/${gcc_major}
-    -isystem ${SELFDOC_DOS_SOURCE}/include
+    -isystem ${SELFDOC_DOS_CONSOLE}/include
     -isystem /usr/include/${gcc_machine} -isystem /usr/include
     -I${PROJECT_SOURCE_DIR}/src)
 
@@ -77,7 +78,7 @@ if(SELFDOC_DOS_BUILT)
     list(APPEND dos_sources ${PROJECT_SOURCE_DIR}/src/${source})
   endforeach()
   list(APPEND dos_sources
-    ${SELFDOC_DOS_SOURCE}/dos_console.cpp
+    ${SELFDOC_DOS_CONSOLE}/dos_console.cpp
     ${SELFDOC_DOS_SOURCE}/dos_main.cpp
     ${SELFDOC_DOS_SOURCE}/dos_runtime.cpp)
 

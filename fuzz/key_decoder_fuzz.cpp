@@ -12,7 +12,7 @@
 
 #include "console/terminal/glyphs.h"
 #include "console/terminal/key_decoder.h"
-#include "console/terminal/pc_keyboard.h"
+#include "rules/pc_keyboard.h"
 #include "fuzz_check.h"
 
 namespace selfdoc::fuzz {

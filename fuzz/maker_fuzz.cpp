@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "core/block_builder.h"
-#include "core/document_block.h"
+#include "builder/block_builder.h"
+#include "state/document_block.h"
 #include "fuzz_check.h"
 #include "maker/document_source.h"
-#include "maker/document_text.h"
+#include "builder/document_text.h"
 #include "maker/encoding.h"
 #include "maker/lint.h"
 #include "maker/packed_viewer.h"

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "console/memory_pc.h"
-#include "console/terminal/pc_keyboard.h"
-#include "core/block_builder.h"
-#include "core/command_loop.h"
-#include "core/viewer.h"
+#include "console/memory/memory_pc.h"
+#include "rules/pc_keyboard.h"
+#include "builder/block_builder.h"
+#include "chain/command_chain.h"
+#include "state/viewer.h"
 #include "fuzz_check.h"
-#include "maker/document_text.h"
+#include "builder/document_text.h"
 #include "maker/encoding.h"
 #include "maker/key_script.h"
 

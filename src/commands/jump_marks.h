@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "core/resume_point.h"
-#include "core/viewer.h"
+#include "state/resume_point.h"
+#include "state/viewer.h"
 
 namespace selfdoc {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/document_block.h"
+#include "state/document_block.h"
 
 namespace selfdoc {
 

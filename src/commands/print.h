@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "core/resume_point.h"
-#include "core/viewer.h"
+#include "state/resume_point.h"
+#include "state/viewer.h"
 
 namespace selfdoc {
 

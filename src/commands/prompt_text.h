@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/console.h"
-#include "core/viewer.h"
+#include "state/console.h"
+#include "state/viewer.h"
 #include "field/edit_field.h"
 
 namespace selfdoc {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/segment.h"
+#include "state/segment.h"
 
 namespace selfdoc {
 

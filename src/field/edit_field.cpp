@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/viewer.h"
+#include "state/viewer.h"
 #include "field/field_places.h"
 
 namespace selfdoc {

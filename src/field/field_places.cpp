@@ -1,6 +1,6 @@
 #include "field/field_places.h"
 
-#include "core/viewer.h"
+#include "state/viewer.h"
 
 namespace selfdoc {
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "console/console.h"
-#include "field/input_field.h"
+#include "state/console.h"
+#include "state/input_field.h"
 
 namespace selfdoc {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/document_block.h"
+#include "state/document_block.h"
 
 namespace selfdoc {
 

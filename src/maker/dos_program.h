@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/block_builder.h"
-#include "core/segment.h"
+#include "builder/block_builder.h"
+#include "state/segment.h"
 
 namespace selfdoc {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <elf.h>
 
-#include "core/segment.h"
+#include "state/segment.h"
 #include "document/viewer_segment.h"
 
 namespace selfdoc {

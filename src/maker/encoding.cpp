@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "console/code_page_437.h"
+#include "rules/code_page_437.h"
 
 namespace selfdoc {
 

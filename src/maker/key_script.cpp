@@ -3,7 +3,7 @@
 #include <map>
 #include <optional>
 
-#include "console/terminal/pc_keyboard.h"
+#include "rules/pc_keyboard.h"
 
 namespace selfdoc {
 

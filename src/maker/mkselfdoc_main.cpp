@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/segment.h"
+#include "state/segment.h"
 #include "maker/command_line.h"
 #include "maker/dos_program.h"
 #include "maker/encoding.h"
-#include "maker/file_bytes.h"
+#include "builder/file_bytes.h"
 #include "maker/key_script.h"
 #include "maker/output_file.h"
 #include "maker/pack.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/block_builder.h"
+#include "builder/block_builder.h"
 #include "maker/document_source.h"
 #include "maker/encoding.h"
 #include "maker/lint.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/document_block.h"
+#include "state/document_block.h"
 #include "maker/dos_program.h"
 #include "maker/elf_section.h"
 

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "console/memory_pc.h"
+#include "console/memory/memory_pc.h"
 #include "console/terminal/glyphs.h"
-#include "core/command_loop.h"
-#include "core/viewer.h"
+#include "chain/command_chain.h"
+#include "state/viewer.h"
 
 namespace selfdoc {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "console/pc_screen.h"
-#include "core/block_builder.h"
+#include "state/console.h"
+#include "console/memory/pc_screen.h"
+#include "builder/block_builder.h"
 
 namespace selfdoc {
 

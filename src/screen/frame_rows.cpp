@@ -1,6 +1,6 @@
 #include "screen/frame_rows.h"
 
-#include "core/segment.h"
+#include "state/segment.h"
 
 namespace selfdoc {
 

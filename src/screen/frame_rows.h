@@ -2,7 +2,7 @@
 // one-row scrolls of the window.
 #pragma once
 
-#include "core/viewer.h"
+#include "state/viewer.h"
 
 namespace selfdoc {
 

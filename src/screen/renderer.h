@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "core/segment.h"
-#include "core/viewer.h"
+#include "state/segment.h"
+#include "state/viewer.h"
 
 namespace selfdoc {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "commands/command_keys.h"
+#include "support/command_keys.h"
 #include "support/screen_dump.h"
 #include "support/test_pc.h"
 

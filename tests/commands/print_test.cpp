@@ -12,9 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "commands/command_keys.h"
-#include "console/dos_device_names.h"
-#include "console/host_files.h"
+#include "support/command_keys.h"
+#include "rules/dos_device_names.h"
+#include "console/terminal/host_files.h"
 #include "support/screen_dump.h"
 #include "support/test_pc.h"
 

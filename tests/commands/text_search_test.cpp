@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "commands/command_keys.h"
+#include "support/command_keys.h"
 #include "commands/line_scan.h"
 #include "support/screen_dump.h"
 #include "support/test_pc.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/memory_pc.h"
+#include "console/memory/memory_pc.h"
 #include "field/field_places.h"
 #include "support/screen_dump.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "maker/document_text.h"
+#include "builder/document_text.h"
 
 namespace selfdoc {
 namespace {

@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "core/block_builder.h"
-#include "maker/document_text.h"
+#include "builder/block_builder.h"
+#include "builder/document_text.h"
 #include "maker/elf_section.h"
 #include "support/run_program.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/pc_screen.h"
+#include "console/memory/pc_screen.h"
 
 namespace selfdoc::test {
 

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "core/command_loop.h"
-#include "maker/document_text.h"
+#include "chain/command_chain.h"
+#include "builder/document_text.h"
 
 namespace selfdoc::test {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/memory_pc.h"
-#include "core/block_builder.h"
-#include "core/viewer.h"
+#include "console/memory/memory_pc.h"
+#include "builder/block_builder.h"
+#include "state/viewer.h"
 
 namespace selfdoc::test {
 

@@ -4,7 +4,7 @@
 // are DOS's own. Real-mode code: built only by the DOS build.
 #pragma once
 
-#include "console/console.h"
+#include "state/console.h"
 
 namespace selfdoc {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <optional>
 
-#include "console/terminal/pc_keyboard.h"
+#include "rules/pc_keyboard.h"
 
 namespace selfdoc {
 

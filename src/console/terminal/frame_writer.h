@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
-#include "console/pc_screen.h"
+#include "state/console.h"
+#include "console/memory/pc_screen.h"
 #include "console/terminal/pc_colours.h"
 
 namespace selfdoc {

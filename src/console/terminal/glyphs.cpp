@@ -1,6 +1,6 @@
 #include "console/terminal/glyphs.h"
 
-#include "console/code_page_437.h"
+#include "rules/code_page_437.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 
 #include "console/terminal/escape_keys.h"
 #include "console/terminal/glyphs.h"
-#include "console/terminal/pc_keyboard.h"
+#include "rules/pc_keyboard.h"
 
 namespace selfdoc {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "console/pc_screen.h"
+#include "console/memory/pc_screen.h"
 #include "console/terminal/frame_writer.h"
 #include "console/terminal/pc_colours.h"
 

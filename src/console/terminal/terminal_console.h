@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/memory_pc.h"
+#include "console/memory/memory_pc.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/presenter.h"
 #include "console/terminal/tty.h"

@@ -1,0 +1,40 @@
+// Makes a segment image from a document: the signature, the title row and
+// the document block with its text, end-of-file line and line table. Used by
+// the build for the built-in manual and by mkselfdoc. Host code.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "state/segment.h"
+
+namespace selfdoc {
+
+using SegmentImage = std::array<std::uint8_t, segment_size>;
+
+// The line that ends every document text: eight blanks, 0x1A, CR LF.
+inline constexpr std::array<std::uint8_t, 11> end_of_file_line{' ', ' ', ' ',  ' ',  ' ', ' ',
+                                                               ' ', ' ', 0x1A, 0x0D, 0x0A};
+
+struct BlockSizes {
+    std::size_t document_length = 0; // text bytes, end-of-file line included
+    std::size_t line_count = 0;      // lines, end-of-file line included
+    std::size_t block_bytes = 0;     // header, text and line table
+    std::size_t room = 0;            // what the segment holds for a block
+};
+
+// Sizes of the block for lines (each ended by CR LF, no end-of-file line),
+// with the room a segment of the given layout holds for it.
+BlockSizes measure_block(std::span<const std::uint8_t> lines, SegmentLayout layout = {});
+
+// Builds the image into out. lines: the document's lines, each ended by
+// CR LF, with no CR or LF anywhere else and no end-of-file line. title: up
+// to 78 bytes, padded with blanks. layout: where the title row and the
+// block go. On failure returns false and says why in error; out is then
+// unspecified.
+bool build_segment(std::span<const std::uint8_t> lines, std::span<const std::uint8_t> title,
+                   SegmentImage& out, std::string& error, SegmentLayout layout = {});
+
+} // namespace selfdoc

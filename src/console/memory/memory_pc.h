@@ -1,0 +1,57 @@
+// The in-memory PC: an 80 x 25 screen, a cursor, a queue of keys, and the
+// DOS file services on the host's files. Tests and previews run the viewer
+// on it; the terminal backend presents one on a real terminal.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "state/console.h"
+#include "console/memory/pc_screen.h"
+
+namespace selfdoc {
+
+class MemoryPc : public Console {
+public:
+    MemoryPc() = default;
+    virtual ~MemoryPc() = default;
+    MemoryPc(const MemoryPc&) = delete;
+    MemoryPc& operator=(const MemoryPc&) = delete;
+
+    [[nodiscard]] PcScreen& screen() { return m_screen; }
+    [[nodiscard]] const PcScreen& screen() const { return m_screen; }
+
+    void push_key(Key key) { m_keys.push_back(key); }
+    void push_keys(const std::vector<Key>& keys);
+    [[nodiscard]] bool key_pending() const { return !m_keys.empty(); }
+    [[nodiscard]] std::size_t keys_waiting() const { return m_keys.size(); }
+    // How many key reads the viewer has made.
+    [[nodiscard]] int key_reads() const { return m_key_reads; }
+
+    void set_cursor(std::uint8_t row, std::uint8_t column) override;
+    [[nodiscard]] CursorPosition read_cursor() const override;
+    void scroll_up(std::uint8_t count, Window window, std::uint8_t fill) override;
+    void scroll_down(std::uint8_t count, Window window, std::uint8_t fill) override;
+    void write_char_attr(std::uint8_t character, std::uint8_t attribute, std::uint16_t count) override;
+    void teletype(std::uint8_t character) override;
+    // An empty queue ends the input: a key script that has run out.
+    KeyRead read_key() override;
+    // Shown at the cursor, as the standard console of the PC does.
+    void display_string(const std::uint8_t* text) override;
+    bool create_file(const char* name, FileHandle& handle) override;
+    bool open_file(const char* name, FileHandle& handle) override;
+    std::int32_t write_file(FileHandle handle, const std::uint8_t* bytes, std::uint16_t count) override;
+    void close_file(FileHandle handle) override;
+
+protected:
+    // Takes the next queued key, if any.
+    bool take_key(Key& key);
+
+private:
+    PcScreen m_screen;
+    std::deque<Key> m_keys;
+    int m_key_reads = 0;
+};
+
+} // namespace selfdoc

@@ -1,0 +1,26 @@
+// The DOS file services on the host's file interface: names are paths,
+// relative to the current folder or absolute, opened as typed. The DOS
+// device names reach the machine's printer (LPT1, PRN, LPT2) or nothing
+// at all (NUL), with or without a trailing colon, in any case.
+#pragma once
+
+#include <cstdint>
+
+#include "state/console.h"
+
+namespace selfdoc {
+
+class HostFiles {
+public:
+    // Create or truncate (DOS 3Ch).
+    static bool create_file(const char* name, FileHandle& handle);
+    // Open for reading and writing without truncating (DOS 3Dh).
+    static bool open_file(const char* name, FileHandle& handle);
+    // Every byte goes out: retries short writes and interruptions; returns
+    // the number written, or -1 on a real error. A device or spooler that
+    // takes nothing for a long while ends the write early.
+    static std::int32_t write_file(FileHandle handle, const std::uint8_t* bytes, std::uint16_t count);
+    static void close_file(FileHandle handle);
+};
+
+} // namespace selfdoc

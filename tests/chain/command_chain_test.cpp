@@ -1,0 +1,239 @@
+#include "chain/command_chain.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/screen_dump.h"
+#include "support/test_pc.h"
+
+namespace selfdoc {
+namespace {
+
+using test::TestViewer;
+namespace keys = test::keys;
+
+// Sixty lines; a colour code on line 10 and a sideways-long line 30.
+std::string coloured_document()
+{
+    std::string text;
+    for (int i = 1; i <= 60; ++i) {
+        if (i == 10)
+            text += "line 10 turns ~1Eyellow on blue~07 and back\n";
+        else if (i == 23)
+            text += "line 23 ends in ~4Fwhite on red\n";
+        else if (i == 30)
+            text += "line 30 " + std::string(40, '-') + " column 49 here: ~~X" + std::string(30, '=') + "|\n";
+        else
+            text += "line " + std::to_string(i) + "\n";
+    }
+    return text;
+}
+
+TEST(CommandForScan, KnowsTheCommandKeysByScanCodeAlone)
+{
+    struct Case {
+        std::uint8_t scan;
+        bool command;
+        std::uint8_t position;
+        std::uint8_t mark;
+    };
+    const Case cases[] = {
+        {0x4B, true, 0, 0},  {0x4D, true, 1, 0},    {0x47, true, 2, 0},    {0x4F, true, 3, 0},
+        {0x01, true, 4, 0},  {0x49, true, 5, 0},    {0x51, true, 6, 0},    {0x50, true, 7, 0},
+        {0x48, true, 8, 0},  {0x14, true, 9, 0},    {0x21, true, 10, 0},   {0x2E, true, 11, 0},
+        {0x31, true, 12, 0}, {0x3B, true, 13, '1'}, {0x43, true, 13, '9'}, {0x44, true, 13, '0'},
+        {0x1C, false, 0, 0}, // Enter
+        {0x39, false, 0, 0}, // Space
+        {0x0F, false, 0, 0}, // Tab
+        {0x1E, false, 0, 0}, // A
+        {0x54, false, 0, 0}, // Shift+F1
+        {0x68, false, 0, 0}, // Alt+F1
+        {0x85, false, 0, 0}, // F11
+        {0x77, false, 0, 0}, // Ctrl+Home
+        {0x76, false, 0, 0}, // Ctrl+PgDn
+        {0x3A, false, 0, 0}, // Caps Lock, just below F1
+        {0x45, false, 0, 0}, // Num Lock, just above F10
+    };
+    for (const Case& c : cases) {
+        Command command;
+        ASSERT_EQ(command_for_scan(c.scan, command), c.command) << std::hex << int{c.scan};
+        if (!c.command)
+            continue;
+        EXPECT_EQ(command.position, c.position) << std::hex << int{c.scan};
+        EXPECT_EQ(command.mark, c.mark) << std::hex << int{c.scan};
+    }
+}
+
+TEST(StartUp, FirstScreen)
+{
+    TestViewer t(coloured_document(), "  Golden title");
+    t.start();
+    EXPECT_EQ(test::compare_with_golden(t.pc().screen(), "start_up"), "");
+    EXPECT_EQ(t.row_trimmed(1), "line 1");
+    EXPECT_EQ(t.row_trimmed(23), "line 23 ends in white on red");
+    EXPECT_EQ(t.row_text(24).substr(63), "Row=0001,Col=001 ");
+    EXPECT_EQ(t.pc().read_cursor().row, 24);
+    EXPECT_EQ(t.pc().read_cursor().column, 79);
+}
+
+TEST(StartUp, ColourCodeAtTheFirstByteColoursTheClearedWindow)
+{
+    TestViewer coloured("~1Ffirst\nsecond\n");
+    coloured.start();
+    EXPECT_EQ(coloured.attr(1, 0), 0x1F);
+    EXPECT_EQ(coloured.attr(12, 40), 0x1F);
+
+    for (const char* start : {"~~1F\n", "~#1F\n", "~1 x\n", "~\n"}) {
+        TestViewer plain(start);
+        plain.start();
+        EXPECT_EQ(plain.attr(12, 40), 0x07) << start;
+        EXPECT_EQ(plain.viewer().text_attr, 0x07) << start;
+    }
+}
+
+TEST(CommandLoop, KeysThatAreNoCommandChangeNothing)
+{
+    TestViewer t(coloured_document());
+    t.start();
+    const std::string before = test::dump_screen(t.pc().screen());
+    t.type({keys::enter, keys::space, keys::tab, Key{0x1E, 'a'}, keys::shift_f1, keys::ctrl_home,
+            Key{0x85, 0}, Key{0x76, 0}});
+    EXPECT_EQ(test::dump_screen(t.pc().screen()), before);
+    EXPECT_EQ(t.pc().keys_waiting(), 0U);
+}
+
+TEST(CommandLoop, UpAndPgUpOnTheFirstLineDrawNothing)
+{
+    TestViewer t(coloured_document());
+    t.start();
+    t.pc().screen().set_cell(24, 70, Cell{'?', 0x4E});
+    t.pc().screen().set_cell(5, 5, Cell{'?', 0x4E});
+    t.type({keys::up, keys::page_up});
+    EXPECT_EQ(t.pc().screen().cell(24, 70), (Cell{'?', 0x4E}));
+    EXPECT_EQ(t.pc().screen().cell(5, 5), (Cell{'?', 0x4E}));
+}
+
+TEST(CommandLoop, DownAtTheEndRedrawsTheStatusRowOnly)
+{
+    TestViewer t(coloured_document());
+    t.start({keys::end});
+    t.pc().screen().set_cell(24, 70, Cell{'?', 0x4E});
+    t.pc().screen().set_cell(5, 5, Cell{'?', 0x4E});
+    t.type({keys::down});
+    EXPECT_EQ(t.block().top_line(), 37);
+    EXPECT_EQ(t.pc().screen().cell(24, 70), (Cell{'8', 0x0F}));
+    EXPECT_EQ(t.pc().screen().cell(5, 5), (Cell{'?', 0x4E}));
+}
+
+TEST(CommandLoop, PagingAndOneLineScrollsCarryTheColour)
+{
+    TestViewer t(coloured_document());
+    t.start({keys::page_down});
+    // Line 23 left white on red in force: the next page is cleared and drawn in it.
+    EXPECT_EQ(test::compare_with_golden(t.pc().screen(), "page_down"), "");
+    EXPECT_EQ(t.row_trimmed(1), "line 23 ends in white on red");
+    EXPECT_EQ(t.attr(2, 0), 0x4F);
+    EXPECT_EQ(t.attr(2, 79), 0x4F);
+
+    // Back up: the first page now shows in white on red until line 10's codes.
+    t.type({keys::page_up});
+    EXPECT_EQ(t.attr(1, 0), 0x4F);
+    EXPECT_EQ(t.attr(10, 0), 0x4F);
+    EXPECT_EQ(t.attr(10, 14), 0x1E);
+    EXPECT_EQ(t.attr(11, 0), 0x07);
+    // Line 23 sets it again for the rest of the window and the next clear.
+    EXPECT_EQ(t.attr(23, 79), 0x4F);
+
+    // Down brings in line 24 in the colour in force, its row filled with it.
+    t.type({keys::down, keys::down});
+    EXPECT_EQ(test::compare_with_golden(t.pc().screen(), "two_lines_down"), "");
+    EXPECT_EQ(t.row_trimmed(22), "line 24");
+    EXPECT_EQ(t.attr(22, 0), 0x4F);
+    EXPECT_EQ(t.attr(23, 79), 0x4F);
+    EXPECT_EQ(t.row_text(24).substr(63), "Row=0003,Col=001 ");
+
+    // Up brings back line 2 on row 1, again in the colour in force.
+    t.type({keys::up});
+    EXPECT_EQ(t.row_trimmed(1), "line 2");
+    EXPECT_EQ(t.attr(1, 0), 0x4F);
+    EXPECT_EQ(t.row_trimmed(23), "line 24");
+}
+
+TEST(CommandLoop, HomeKeepsTheColourInForce)
+{
+    TestViewer t(coloured_document());
+    t.start({keys::page_down, keys::page_down, keys::home});
+    EXPECT_EQ(t.block().top_line(), 0);
+    EXPECT_EQ(t.attr(1, 0), 0x4F);
+}
+
+TEST(CommandLoop, SidewaysMovesSkipBytesOnEveryRow)
+{
+    TestViewer t(coloured_document());
+    t.start({keys::page_down, keys::right, keys::right});
+    EXPECT_EQ(test::compare_with_golden(t.pc().screen(), "sideways"), "");
+    EXPECT_EQ(t.block().column_offset(), 40);
+    // Line 30 is on row 8; it shows from its 41st byte.
+    EXPECT_EQ(t.row_trimmed(8), "-------- column 49 here: ~X" + std::string(30, '=') + "|");
+    EXPECT_EQ(t.row_text(24).substr(63), "Row=0023,Col=041 ");
+    // A line shorter than the skip leaves its row blank.
+    EXPECT_EQ(t.row_trimmed(7), "");
+
+    // The one-line moves draw their new row from the same byte.
+    t.type({keys::up});
+    EXPECT_EQ(t.row_trimmed(9), "-------- column 49 here: ~X" + std::string(30, '=') + "|");
+    t.type({keys::left, keys::left, keys::left});
+    EXPECT_EQ(t.block().column_offset(), 0);
+    EXPECT_EQ(t.row_trimmed(1), "line 22");
+}
+
+TEST(CommandLoop, EscQuitsAtOnceLeavingTheLastView)
+{
+    TestViewer t(coloured_document());
+    t.start({keys::page_down});
+    const std::string view = test::dump_screen(t.pc().screen());
+    t.type({keys::esc, keys::page_down});
+    EXPECT_EQ(test::compare_with_golden(t.pc().screen(), "quit"), "");
+    // Rows 0 to 23 unchanged, row 24 blank in 0x07, cursor at 23,0.
+    const std::string after = test::dump_screen(t.pc().screen());
+    EXPECT_EQ(after.substr(0, 6 + 24 * 83), view.substr(0, 6 + 24 * 83));
+    EXPECT_EQ(t.row_text(24), std::string(80, ' '));
+    for (int column = 0; column < screen_columns; ++column)
+        EXPECT_EQ(t.attr(24, column), 0x07);
+    EXPECT_EQ(t.pc().read_cursor().row, 23);
+    EXPECT_EQ(t.pc().read_cursor().column, 0);
+    // The chain was left: the key after Esc is never read.
+    EXPECT_EQ(t.pc().keys_waiting(), 1U);
+}
+
+TEST(CommandLoop, KeysTypedAheadRunInOrder)
+{
+    TestViewer t(coloured_document());
+    t.start({keys::page_down, keys::page_down, keys::up, keys::right, keys::down, keys::down});
+    EXPECT_EQ(t.block().top_line(), 37);
+    EXPECT_EQ(t.block().column_offset(), 20);
+    EXPECT_EQ(t.pc().keys_waiting(), 0U);
+}
+
+TEST(CommandLoop, ShortDocumentLeavesRowsBelowBlank)
+{
+    TestViewer t("only\nthree\nlines\n");
+    t.start({keys::page_down, keys::end, keys::down});
+    EXPECT_EQ(t.block().top_line(), 0);
+    EXPECT_EQ(t.row_trimmed(3), "lines");
+    EXPECT_EQ(t.row_trimmed(4), "");
+    EXPECT_EQ(t.row_text(24).substr(63), "Row=0001,Col=001 ");
+}
+
+TEST(CommandLoop, EmptyDocumentShowsAnEmptyWindow)
+{
+    TestViewer t("");
+    t.start({keys::down, keys::page_down, keys::end, keys::right});
+    for (int row = 1; row <= 23; ++row)
+        EXPECT_EQ(t.row_trimmed(row), "") << row;
+    EXPECT_EQ(t.row_text(24).substr(63), "Row=0001,Col=021 ");
+}
+
+} // namespace
+} // namespace selfdoc

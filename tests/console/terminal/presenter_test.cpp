@@ -1,0 +1,273 @@
+#include "console/terminal/presenter.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "console/memory/pc_screen.h"
+#include "console/terminal/glyphs.h"
+#include "vt_screen.h"
+
+namespace selfdoc {
+namespace {
+
+using testing::VtScreen;
+
+// The emulated terminal shows the screen: every glyph and background, the
+// foreground of every visible glyph, the cursor, and blank right of and
+// below the 80 x 25 screen.
+void expect_shows(const VtScreen& vt, const PcScreen& screen, int columns, int rows)
+{
+    EXPECT_TRUE(vt.errors().empty()) << vt.errors().front();
+    int wrong = 0;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const testing::VtCell& shown = vt.cell(row, column);
+            if (row >= screen_rows || column >= screen_columns) {
+                wrong += shown.glyph != U' ' || shown.background != testing::vt_default;
+                continue;
+            }
+            const Cell cell = screen.cell(row, column);
+            const bool blank = glyph_is_blank(cell.character);
+            wrong += shown.glyph != glyph_code_point(cell.character);
+            wrong += shown.background != cell.attribute >> 4;
+            wrong += !blank && shown.foreground != (cell.attribute & 0x0F);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(vt.cursor_row(), screen.cursor().row);
+    EXPECT_EQ(vt.cursor_column(), screen.cursor().column);
+    EXPECT_TRUE(vt.cursor_visible());
+    EXPECT_TRUE(vt.region_is_whole_screen());
+}
+
+// No byte of the output is a control byte other than ESC, CR and LF.
+bool free_of_controls(const std::string& bytes)
+{
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        if ((value < 0x20 && value != 0x1B && value != '\r' && value != '\n') || value == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+// A page of text: every row different, in the viewer's colours.
+void fill_page(PcScreen& screen, int first_line)
+{
+    for (int row = 0; row < screen_rows; ++row) {
+        for (int column = 0; column < screen_columns; ++column) {
+            const int line = first_line + row;
+            const bool text = column < 20 + (line * 7) % 55;
+            const auto character = static_cast<std::uint8_t>(text ? 'a' + (line * 3 + column) % 26 : ' ');
+            screen.set_cell(row, column,
+                            Cell{character, row == 0 || row == 24 ? std::uint8_t{0x1F} : std::uint8_t{0x07}});
+        }
+    }
+}
+
+TEST(Presenter, FirstFrameClearsAndPaintsEverything)
+{
+    PcScreen screen;
+    fill_page(screen, 0);
+    screen.set_cursor(23, 0);
+    Presenter presenter(ColourMode::sixteen);
+    VtScreen vt(100, 30);
+    vt.feed("\x1b[31mjunk left by the shell");
+    const std::string bytes = presenter.present(screen.cells(), screen.cursor());
+    vt.feed(bytes);
+    expect_shows(vt, screen, 100, 30);
+    EXPECT_NE(bytes.find("\x1b[2J"), std::string::npos);
+}
+
+TEST(Presenter, UnchangedFrameOnlyPlacesTheCursor)
+{
+    PcScreen screen;
+    fill_page(screen, 0);
+    screen.set_cursor(5, 9);
+    Presenter presenter(ColourMode::sixteen);
+    (void)presenter.present(screen.cells(), screen.cursor());
+    EXPECT_EQ(presenter.present(screen.cells(), screen.cursor()), "");
+    screen.set_cursor(0, 0);
+    EXPECT_EQ(presenter.present(screen.cells(), screen.cursor()), "\x1b[H");
+}
+
+TEST(Presenter, OneCellChangeIsAFewBytes)
+{
+    PcScreen screen;
+    fill_page(screen, 0);
+    Presenter presenter(ColourMode::sixteen);
+    (void)presenter.present(screen.cells(), screen.cursor());
+    screen.set_cell(10, 40, Cell{0xDB, 0x4E});
+    const std::string bytes = presenter.present(screen.cells(), screen.cursor());
+    EXPECT_LT(bytes.size(), 40U);
+    EXPECT_NE(bytes.find("\xe2\x96\x88"), std::string::npos); // █
+}
+
+struct ScrollCase {
+    const char* name;
+    Window window;
+    int count;
+    bool up;
+};
+
+void PrintTo(const ScrollCase& scroll, std::ostream* out)
+{
+    *out << scroll.name;
+}
+
+class PresenterScroll : public ::testing::TestWithParam<ScrollCase> {};
+
+// A moved window reaches the terminal as a scroll and costs a small part of
+// a repaint; the emulated terminal then shows the new frame.
+TEST_P(PresenterScroll, MovesRowsWithTheScrollRegion)
+{
+    const ScrollCase& scroll = GetParam();
+    PcScreen screen;
+    fill_page(screen, 0);
+    Presenter presenter(ColourMode::sixteen);
+    VtScreen vt(80, 25);
+    const std::string first = presenter.present(screen.cells(), screen.cursor());
+    vt.feed(first);
+
+    PcScreen next = screen;
+    if (scroll.up)
+        next.scroll_up(static_cast<std::uint8_t>(scroll.count), scroll.window, 0x07);
+    else
+        next.scroll_down(static_cast<std::uint8_t>(scroll.count), scroll.window, 0x07);
+    // The freed rows get new text, as the viewer writes it.
+    PcScreen fresh;
+    fill_page(fresh, 100);
+    const int freed_first = scroll.up ? scroll.window.bottom - scroll.count + 1 : scroll.window.top;
+    for (int row = freed_first; row < freed_first + scroll.count; ++row) {
+        for (int column = 0; column < screen_columns; ++column)
+            next.set_cell(row, column, fresh.cell(row, column));
+    }
+    const std::string bytes = presenter.present(next.cells(), next.cursor());
+    vt.feed(bytes);
+    expect_shows(vt, next, 80, 25);
+    EXPECT_NE(bytes.find('r'), std::string::npos);
+    const std::size_t redrawn_rows = static_cast<std::size_t>(scroll.count);
+    EXPECT_LT(bytes.size(), first.size() * (redrawn_rows + 2) / 23) << bytes.size();
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, PresenterScroll,
+                         ::testing::Values(ScrollCase{"line_down", {1, 0, 23, 79}, 1, true},
+                                           ScrollCase{"line_up", {1, 0, 23, 79}, 1, false},
+                                           ScrollCase{"page_down_keeping_one", {1, 0, 23, 79}, 22, true},
+                                           ScrollCase{"page_up_keeping_one", {1, 0, 23, 79}, 22, false},
+                                           ScrollCase{"half_page", {1, 0, 23, 79}, 11, true},
+                                           ScrollCase{"whole_screen", {0, 0, 24, 79}, 3, true}),
+                         [](const ::testing::TestParamInfo<ScrollCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(Presenter, RowEndsWithAnEraseWhereThatIsShorter)
+{
+    PcScreen screen;
+    fill_page(screen, 0);
+    Presenter presenter(ColourMode::sixteen);
+    VtScreen vt(80, 25);
+    vt.feed(presenter.present(screen.cells(), screen.cursor()));
+    for (int column = 3; column < screen_columns; ++column)
+        screen.set_cell(12, column, Cell{' ', 0x17});
+    const std::string bytes = presenter.present(screen.cells(), screen.cursor());
+    EXPECT_NE(bytes.find('X'), std::string::npos);
+    EXPECT_LT(bytes.size(), 40U);
+    vt.feed(bytes);
+    expect_shows(vt, screen, 80, 25);
+}
+
+struct ColourCase {
+    std::uint8_t attribute;
+    ColourMode mode;
+    const char* sgr;
+};
+
+void PrintTo(const ColourCase& colour, std::ostream* out)
+{
+    *out << "attribute " << static_cast<int>(colour.attribute);
+}
+
+class PresenterColour : public ::testing::TestWithParam<ColourCase> {};
+
+TEST_P(PresenterColour, SelectsThePcColour)
+{
+    const ColourCase& colour = GetParam();
+    PcScreen screen;
+    screen.set_cell(0, 0, Cell{'x', colour.attribute});
+    Presenter presenter(colour.mode);
+    EXPECT_NE(presenter.present(screen.cells(), screen.cursor()).find(colour.sgr), std::string::npos)
+        << colour.sgr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colours, PresenterColour,
+    ::testing::Values(ColourCase{0x01, ColourMode::sixteen, "\x1b[34;40m"},  // PC blue
+                      ColourCase{0x14, ColourMode::sixteen, "\x1b[31;44m"},  // red on blue
+                      ColourCase{0x06, ColourMode::sixteen, "\x1b[33;40m"},  // brown
+                      ColourCase{0x0E, ColourMode::sixteen, "\x1b[93;40m"},  // yellow
+                      ColourCase{0xF9, ColourMode::sixteen, "\x1b[94;107m"}, // bright background
+                      ColourCase{0x06, ColourMode::truecolor, "\x1b[38;2;170;85;0;48;2;0;0;0m"},
+                      ColourCase{0x9F, ColourMode::truecolor, "\x1b[38;2;255;255;255;48;2;85;85;255m"}));
+
+// Random frames from random BIOS operations, as text, box glyphs, control
+// bytes and colours: the emulated terminal always shows the frame, and no
+// control byte of a document ever reaches it.
+TEST(Presenter, TerminalAlwaysShowsTheFrame)
+{
+    struct Run {
+        ColourMode mode;
+        bool coloured_fill; // on a terminal exactly as wide as the screen
+        unsigned seed;
+    };
+    for (const Run run : {Run{ColourMode::sixteen, false, 7}, Run{ColourMode::truecolor, false, 11},
+                          Run{ColourMode::sixteen, true, 13}, Run{ColourMode::truecolor, true, 17}}) {
+        const ColourMode mode = run.mode;
+        std::mt19937 random(run.seed);
+        auto pick = [&random](int below) {
+            return static_cast<int>(random() % static_cast<unsigned>(below));
+        };
+        PcScreen screen;
+        fill_page(screen, 0);
+        Presenter presenter(mode);
+        presenter.set_coloured_scroll_fill(run.coloured_fill);
+        const int columns = run.coloured_fill ? 80 : 90;
+        const int rows = run.coloured_fill ? 25 : 28;
+        VtScreen vt(columns, rows);
+        constexpr std::uint8_t attributes[] = {0x07, 0x1F, 0x70, 0x4E, 0x07, 0x8A};
+        for (int step = 0; step < 300; ++step) {
+            for (int operation = pick(4); operation >= 0; --operation) {
+                const int kind = pick(5);
+                const auto fill = attributes[pick(6)];
+                auto top = static_cast<std::uint8_t>(pick(25));
+                auto bottom = static_cast<std::uint8_t>(top + pick(25 - top));
+                const Window window{top, 0, bottom, 79};
+                const auto count = static_cast<std::uint8_t>(pick(5) == 0 ? pick(25) : 1 + pick(3));
+                if (kind == 0)
+                    screen.scroll_up(count, window, fill);
+                else if (kind == 1)
+                    screen.scroll_down(count, window, fill);
+                else {
+                    screen.set_cursor(static_cast<std::uint8_t>(pick(25)),
+                                      static_cast<std::uint8_t>(pick(80)));
+                    screen.write_char_attr(static_cast<std::uint8_t>(pick(256)), fill,
+                                           static_cast<std::uint16_t>(pick(120)));
+                }
+            }
+            screen.set_cursor(static_cast<std::uint8_t>(pick(25)), static_cast<std::uint8_t>(pick(80)));
+            if (step % 97 == 0)
+                presenter.forget();
+            const std::string bytes = presenter.present(screen.cells(), screen.cursor());
+            ASSERT_TRUE(free_of_controls(bytes)) << "step " << step;
+            vt.feed(bytes);
+            expect_shows(vt, screen, columns, rows);
+            if (HasFailure())
+                FAIL() << "step " << step;
+        }
+    }
+}
+
+} // namespace
+} // namespace selfdoc

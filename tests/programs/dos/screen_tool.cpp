@@ -1,0 +1,70 @@
+// A helper of the DOS tests: turns a key script into the scan codes and
+// characters the BIOS keyboard hands over, and a raw PC text screen (80 x 25
+// character and attribute pairs as video memory holds them, then the
+// cursor's row and column) into the text that mkselfdoc preview prints.
+//   screen_tool keys SCRIPT        one "SCAN CHARACTER" pair of hex a line
+//   screen_tool format FILE FORMAT the screen in FILE as text, ansi or attrs
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "console/memory/pc_screen.h"
+#include "builder/file_bytes.h"
+#include "maker/key_script.h"
+#include "maker/preview.h"
+
+namespace {
+
+constexpr std::size_t raw_screen_length = 2 * selfdoc::screen_rows * selfdoc::screen_columns + 2;
+
+int print_keys(const std::string& script)
+{
+    const selfdoc::KeyScript keys = selfdoc::parse_key_script(script);
+    if (!keys.ok) {
+        std::fprintf(stderr, "screen_tool: %s\n", keys.problem.c_str());
+        return 2;
+    }
+    for (const selfdoc::Key key : keys.keys)
+        std::printf("%02X %02X\n", key.scan, key.character);
+    return 0;
+}
+
+int print_screen(const std::string& path, const std::string& format_name)
+{
+    std::vector<std::uint8_t> raw;
+    std::string reason;
+    if (!selfdoc::read_file_bytes(path, raw, reason) || raw.size() != raw_screen_length) {
+        std::fprintf(stderr, "screen_tool: %s: %s\n", path.c_str(),
+                     reason.empty() ? "not a raw 80 x 25 screen" : reason.c_str());
+        return 1;
+    }
+    const auto format = selfdoc::parse_preview_format(format_name);
+    if (!format) {
+        std::fprintf(stderr, "screen_tool: unknown format %s\n", format_name.c_str());
+        return 2;
+    }
+    selfdoc::PcScreen screen;
+    for (int row = 0; row < selfdoc::screen_rows; ++row) {
+        for (int column = 0; column < selfdoc::screen_columns; ++column) {
+            const std::size_t at = 2 * static_cast<std::size_t>(row * selfdoc::screen_columns + column);
+            screen.set_cell(row, column, selfdoc::Cell{raw[at], raw[at + 1]});
+        }
+    }
+    screen.set_cursor(raw[raw_screen_length - 2], raw[raw_screen_length - 1]);
+    const std::string text = selfdoc::format_screen(screen, *format);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 2 && args[0] == "keys")
+        return print_keys(args[1]);
+    if (args.size() == 3 && args[0] == "format")
+        return print_screen(args[1], args[2]);
+    std::fprintf(stderr, "usage: screen_tool keys SCRIPT | screen_tool format FILE text|ansi|attrs\n");
+    return 2;
+}
