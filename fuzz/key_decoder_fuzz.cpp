@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/terminal/glyphs.h"
 #include "console/terminal/key_decoder.h"
-#include "rules/pc_keyboard.h"
 #include "fuzz_check.h"
+#include "rules/code_page_437.h"
+#include "rules/pc_keyboard.h"
 
 namespace selfdoc::fuzz {
 namespace {
@@ -28,16 +28,17 @@ public:
         for (int which = 0; which < pc_key_count; ++which)
             add_all_modifiers(press_of(static_cast<PcKey>(which)));
         for (int byte = 0; byte < 0x100; ++byte) {
-            if (const auto press = press_for_byte(static_cast<std::uint8_t>(byte))) {
-                add_all_modifiers(*press);
-                add(bios_key(*press));
+            const KeyPress press = press_for_byte(static_cast<std::uint8_t>(byte));
+            if (press.valid) {
+                add_all_modifiers(press);
+                add(bios_key(press));
             }
         }
         // Characters typed as Unicode come as the BIOS gives Alt+keypad
         // entries: scan code 0 with the character.
         for (char32_t code_point = 0; code_point < 0x10000; ++code_point) {
-            if (const auto character = cp437_from_code_point(code_point))
-                add(Key{0, *character});
+            if (std::uint8_t character = 0; typed_byte(code_point, character))
+                add(Key{0, character});
         }
     }
 
@@ -46,10 +47,10 @@ public:
 private:
     static std::size_t index(Key key) { return key.scan * 0x100U + key.character; }
 
-    void add(std::optional<Key> key)
+    void add(Key key)
     {
-        if (key)
-            m_pairs.set(index(*key));
+        if (key.scan != 0 || key.character != 0)
+            m_pairs.set(index(key));
     }
 
     void add_all_modifiers(KeyPress press)

@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "console/memory/memory_pc.h"
-#include "rules/pc_keyboard.h"
 #include "builder/block_builder.h"
-#include "chain/command_chain.h"
-#include "state/viewer.h"
-#include "fuzz_check.h"
 #include "builder/document_text.h"
+#include "chain/command_chain.h"
+#include "console/memory/memory_pc.h"
+#include "fuzz_check.h"
 #include "maker/encoding.h"
 #include "maker/key_script.h"
+#include "rules/pc_keyboard.h"
+#include "state/viewer.h"
 
 namespace selfdoc::fuzz {
 namespace {
@@ -294,7 +294,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckingPc pc(image->data());
     Viewer viewer(segment, pc);
     pc.push_keys(keys_of(options, key_bytes));
-    start_viewer(viewer);
+    run_viewer(viewer);
     check_quit_screen(pc);
     return 0;
 }

@@ -2,19 +2,25 @@
 // every row shown from the mark's tilde.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "state/resume_point.h"
 #include "state/viewer.h"
 
 namespace selfdoc {
 
-// Reads the line from position to its CR for a tilde, a number sign and
-// the mark character; on a hit, after is the position just behind them.
-// Unlike the renderer it ends the line at a CR in any place and reads a
-// tilde after the number sign as new markup.
-bool find_mark_in_line(const DocumentBlock& block, Address position, std::uint8_t mark, Address& after);
+// Reads the line from position to its CR for a jump mark with the mark
+// character, by the markup's find reading; on a hit, tilde is the address
+// of the mark's tilde.
+bool find_mark_in_line(const DocumentBlock& block, Address position, uint8_t mark, Address& tilde);
 
-ResumeAt jump_to_mark(Viewer& viewer, std::uint8_t mark);
+ResumeAt jump_to_mark(Viewer& viewer, uint8_t mark);
+
+// The handler of one function key: F1 to F9 hand over the digits 1 to 9,
+// F10 the digit 0.
+template <uint8_t Mark> ResumeAt jump_key(Viewer& viewer)
+{
+    return jump_to_mark(viewer, Mark);
+}
 
 } // namespace selfdoc

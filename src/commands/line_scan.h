@@ -3,20 +3,21 @@
 // last line, then the wrap pass from line 0 through the starting line.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
+#include "rules/markup.h"
 #include "state/document_block.h"
 
 namespace selfdoc {
 
-inline constexpr std::int16_t no_line = -1;
+inline constexpr int16_t no_line = -1;
 
 // Bytes before the line's CR.
-[[nodiscard]] inline std::uint16_t line_length(const DocumentBlock& block, std::int16_t line)
+[[nodiscard]] inline uint16_t line_length(const DocumentBlock& block, int16_t line)
 {
     Address position = block.line_start(line);
-    std::uint16_t length = 0;
-    while (block.byte(position) != 0x0D && length < 0xFFFF) {
+    uint16_t length = 0;
+    while (block.byte(position) != byte_cr && length < 0xFFFF) {
         ++position;
         ++length;
     }
@@ -28,22 +29,21 @@ inline constexpr std::int16_t no_line = -1;
 // no_line. A starting line outside the document leaves the wrap pass alone,
 // over every line once.
 template <typename LineTest>
-std::int16_t scan_lines(const DocumentBlock& block, std::int16_t start_line, std::uint16_t start_position,
-                        LineTest&& test)
+int16_t scan_lines(const DocumentBlock& block, int16_t start_line, uint16_t start_position, LineTest&& test)
 {
-    const std::int16_t line_count = block.line_count();
-    std::int16_t wrap_end = static_cast<std::int16_t>(line_count - 1);
+    const int16_t line_count = block.line_count();
+    int16_t wrap_end = static_cast<int16_t>(line_count - 1);
     if (start_line >= 0 && start_line < line_count) {
         if (start_position < line_length(block, start_line) &&
             test(start_line, static_cast<Address>(block.line_start(start_line) + start_position)))
             return start_line;
-        for (std::int16_t line = static_cast<std::int16_t>(start_line + 1); line < line_count; ++line) {
+        for (int16_t line = static_cast<int16_t>(start_line + 1); line < line_count; ++line) {
             if (test(line, block.line_start(line)))
                 return line;
         }
         wrap_end = start_line;
     }
-    for (std::int16_t line = 0; line <= wrap_end; ++line) {
+    for (int16_t line = 0; line <= wrap_end; ++line) {
         if (test(line, block.line_start(line)))
             return line;
     }

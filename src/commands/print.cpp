@@ -1,23 +1,24 @@
 #include "commands/print.h"
 
-#include "field/edit_field.h"
+#include "commands/prompt_text.h"
+#include "field/field_editor.h"
 #include "screen/frame_rows.h"
 
 namespace selfdoc {
 
 namespace {
 
-constexpr std::size_t prompt_lead_blanks = 53;
+constexpr size_t prompt_lead_blanks = 53;
 constexpr char prompt_hint[] = "  If you want to print the file enter LPT1 or LPT2";
 constexpr char prompt_entry[] = "  ENTER: ";
 
-constexpr std::array<std::uint8_t, print_prompt_size> make_print_prompt()
+constexpr FixedArray<uint8_t, print_prompt_size> make_print_prompt()
 {
-    std::array<std::uint8_t, print_prompt_size> prompt{};
-    std::size_t at = 0;
+    FixedArray<uint8_t, print_prompt_size> prompt{};
+    size_t at = 0;
     auto put = [&prompt, &at](const char* text) {
         for (; *text != '\0'; ++text)
-            prompt[at++] = static_cast<std::uint8_t>(*text);
+            prompt[at++] = static_cast<uint8_t>(*text);
     };
     while (at < prompt_lead_blanks)
         prompt[at++] = ' ';
@@ -30,11 +31,11 @@ constexpr std::array<std::uint8_t, print_prompt_size> make_print_prompt()
 }
 
 // The bytes from the text's first byte on, never past the segment's end.
-std::uint16_t printed_length(const DocumentBlock& block)
+uint16_t printed_length(const DocumentBlock& block)
 {
-    const std::size_t room = segment_size - block.segment().layout().text();
-    const std::uint16_t length = block.document_length();
-    return length < room ? length : static_cast<std::uint16_t>(room);
+    const size_t room = segment_size - block.segment().layout().text();
+    const uint16_t length = block.document_length();
+    return length < room ? length : static_cast<uint16_t>(room);
 }
 
 // Create, or else open for reading and writing.
@@ -45,16 +46,12 @@ bool open_target(Console& console, const char* name, FileHandle& handle)
 
 } // namespace
 
-const std::array<std::uint8_t, print_prompt_size> print_prompt = make_print_prompt();
+const FixedArray<uint8_t, print_prompt_size> print_prompt = make_print_prompt();
 
-ResumeAt print_document(Viewer& viewer, std::uint8_t /*mark*/)
+namespace {
+
+ResumeAt finish_print(Viewer& viewer, uint8_t ended_by)
 {
-    clear_page_and_title(viewer);
-    viewer.console.set_cursor(print_prompt_row, 0);
-    viewer.console.display_string(print_prompt.data());
-    const std::uint8_t ended_by = edit_field(viewer.console, viewer.insert_mode, viewer.target_field);
-    if (ended_by == field_ended)
-        return ResumeAt::leave;
     if (ended_by != field_enter)
         return ResumeAt::redraw_all;
     // The second spare place is never written: the name always ends there.
@@ -66,6 +63,16 @@ ResumeAt print_document(Viewer& viewer, std::uint8_t /*mark*/)
                               printed_length(viewer.block));
     viewer.console.close_file(handle);
     return ResumeAt::redraw_all;
+}
+
+} // namespace
+
+ResumeAt print_document(Viewer& viewer)
+{
+    clear_page_and_title(viewer);
+    viewer.console.set_cursor(print_prompt_row, 0);
+    viewer.console.display_string(print_prompt.data());
+    return prompt_field(viewer, viewer.target_field, finish_print);
 }
 
 } // namespace selfdoc

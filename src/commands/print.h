@@ -2,19 +2,19 @@
 // file whose name the reader types.
 #pragma once
 
-#include <array>
-#include <cstdint>
+#include "rules/fixed_array.h"
+#include <stdint.h>
 
 #include "state/resume_point.h"
 #include "state/viewer.h"
 
 namespace selfdoc {
 
-inline constexpr std::size_t print_prompt_size = 118;
+inline constexpr size_t print_prompt_size = 118;
 // For DOS string output, ended by a dollar sign.
-extern const std::array<std::uint8_t, print_prompt_size> print_prompt;
-inline constexpr std::uint8_t print_prompt_row = 2;
+extern const FixedArray<uint8_t, print_prompt_size> print_prompt;
+inline constexpr uint8_t print_prompt_row = 2;
 
-ResumeAt print_document(Viewer& viewer, std::uint8_t mark);
+ResumeAt print_document(Viewer& viewer);
 
 } // namespace selfdoc

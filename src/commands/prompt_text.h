@@ -1,46 +1,56 @@
-// Prompt texts built at compile time, and their output by teletype.
+// Prompt texts built at compile time, their output by teletype, and the
+// start of a prompt's field edit.
 #pragma once
 
-#include <array>
-#include <cstddef>
-#include <cstdint>
+#include <stddef.h>
+#include <stdint.h>
 
-#include "state/console.h"
+#include "field/field_editor.h"
+#include "rules/fixed_array.h"
 #include "state/viewer.h"
-#include "field/edit_field.h"
 
 namespace selfdoc {
 
 // A status-row prompt: CR, the words, blanks up to Size - 1 bytes, NUL.
-template <std::size_t Size, std::size_t WordsSize>
-constexpr std::array<std::uint8_t, Size> status_prompt(const char (&words)[WordsSize])
+// 81 bytes make 79 characters after the CR: the cursor ends in column 79
+// of the bottom row without wrapping, which would scroll the screen.
+template <size_t Size, size_t WordsSize>
+constexpr FixedArray<uint8_t, Size> status_prompt(const char (&words)[WordsSize])
 {
-    std::array<std::uint8_t, Size> prompt{};
-    std::size_t at = 0;
-    prompt[at++] = 0x0D;
-    for (std::size_t i = 0; i + 1 < WordsSize; ++i)
-        prompt[at++] = static_cast<std::uint8_t>(words[i]);
+    FixedArray<uint8_t, Size> prompt{};
+    size_t at = 0;
+    prompt[at++] = byte_cr;
+    for (size_t i = 0; i + 1 < WordsSize; ++i)
+        prompt[at++] = static_cast<uint8_t>(words[i]);
     while (at + 1 < Size)
-        prompt[at++] = ' ';
-    prompt[at] = 0x00;
+        prompt[at++] = byte_space;
+    prompt[at] = byte_nul;
     return prompt;
 }
 
 // Writes text up to its NUL with teletype output.
-inline void teletype_text(Console& console, const std::uint8_t* text)
+inline void teletype_text(Console& console, const uint8_t* text)
 {
-    for (; *text != 0x00; ++text)
+    for (; *text != byte_nul; ++text)
         console.teletype(*text);
 }
 
+// Starts the edit of a prompt's field at the cursor; finish runs when it
+// ends. The chain then waits for the field's keys.
+inline ResumeAt prompt_field(Viewer& viewer, FieldView field, PromptFinish finish)
+{
+    begin_field_edit(viewer.console, viewer.edit, field, finish);
+    return ResumeAt::await_field;
+}
+
 // A status-row prompt: the prompt over the status row, then the field's
-// edit from its column; returns what ended the edit.
-inline std::uint8_t status_row_prompt(Viewer& viewer, const std::uint8_t* prompt, std::uint8_t column,
-                                      FieldView field)
+// edit from its column.
+inline ResumeAt status_row_prompt(Viewer& viewer, const uint8_t* prompt, uint8_t column, FieldView field,
+                                  PromptFinish finish)
 {
     teletype_text(viewer.console, prompt);
     viewer.console.set_cursor(status_row, column);
-    return edit_field(viewer.console, viewer.insert_mode, field);
+    return prompt_field(viewer, field, finish);
 }
 
 } // namespace selfdoc

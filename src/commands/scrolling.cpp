@@ -9,11 +9,11 @@ namespace {
 
 // The largest top_line that still shows a full page: the last line that can
 // appear is line_count - 2, and 23 rows end there.
-constexpr std::int16_t last_page_gap = 24;
+constexpr int16_t last_page_gap = 24;
 
-std::int16_t add(std::int16_t value, int delta)
+int16_t add(int16_t value, int delta)
 {
-    return static_cast<std::int16_t>(value + delta);
+    return static_cast<int16_t>(value + delta);
 }
 
 } // namespace
@@ -29,23 +29,23 @@ void clamp_top(Viewer& viewer)
         block.set_top_line(0);
         return;
     }
-    const std::int16_t last_top = add(block.line_count(), -last_page_gap);
+    const int16_t last_top = add(block.line_count(), -last_page_gap);
     if (block.top_line() > last_top)
         block.set_top_line(last_top);
 }
 
-ResumeAt scroll_left(Viewer& viewer, std::uint8_t /*mark*/)
+ResumeAt scroll_left(Viewer& viewer)
 {
-    std::int16_t offset = add(viewer.block.column_offset(), -column_step);
+    int16_t offset = add(viewer.block.column_offset(), -column_step);
     if (offset < 0)
         offset = 0;
     viewer.block.set_column_offset(offset);
     return ResumeAt::redraw_all;
 }
 
-ResumeAt scroll_right(Viewer& viewer, std::uint8_t /*mark*/)
+ResumeAt scroll_right(Viewer& viewer)
 {
-    std::int16_t offset = add(viewer.block.column_offset(), column_step);
+    int16_t offset = add(viewer.block.column_offset(), column_step);
     // A mark far along a long line may have set an offset so large that
     // the addition wraps; it then goes back to the limit as well.
     if (offset >= column_limit || offset < 0)
@@ -54,14 +54,14 @@ ResumeAt scroll_right(Viewer& viewer, std::uint8_t /*mark*/)
     return ResumeAt::redraw_all;
 }
 
-ResumeAt go_home(Viewer& viewer, std::uint8_t /*mark*/)
+ResumeAt go_home(Viewer& viewer)
 {
     viewer.block.set_column_offset(0);
     viewer.block.set_top_line(0);
     return ResumeAt::restart_view;
 }
 
-ResumeAt go_end(Viewer& viewer, std::uint8_t /*mark*/)
+ResumeAt go_end(Viewer& viewer)
 {
     viewer.block.set_column_offset(0);
     viewer.block.set_top_line(add(viewer.block.line_count(), -last_page_gap));
@@ -69,7 +69,7 @@ ResumeAt go_end(Viewer& viewer, std::uint8_t /*mark*/)
     return ResumeAt::redraw_all;
 }
 
-ResumeAt page_up(Viewer& viewer, std::uint8_t /*mark*/)
+ResumeAt page_up(Viewer& viewer)
 {
     if (viewer.block.top_line() == 0)
         return ResumeAt::await_command;
@@ -78,14 +78,14 @@ ResumeAt page_up(Viewer& viewer, std::uint8_t /*mark*/)
     return ResumeAt::redraw_all;
 }
 
-ResumeAt page_down(Viewer& viewer, std::uint8_t /*mark*/)
+ResumeAt page_down(Viewer& viewer)
 {
     viewer.block.set_top_line(add(viewer.block.top_line(), page_step));
     clamp_top(viewer);
     return ResumeAt::redraw_all;
 }
 
-ResumeAt line_up(Viewer& viewer, std::uint8_t /*mark*/)
+ResumeAt line_up(Viewer& viewer)
 {
     if (viewer.block.top_line() == 0)
         return ResumeAt::await_command;
@@ -96,9 +96,9 @@ ResumeAt line_up(Viewer& viewer, std::uint8_t /*mark*/)
     return ResumeAt::redraw_status;
 }
 
-ResumeAt line_down(Viewer& viewer, std::uint8_t /*mark*/)
+ResumeAt line_down(Viewer& viewer)
 {
-    const std::int16_t line_count = viewer.block.line_count();
+    const int16_t line_count = viewer.block.line_count();
     if (line_count <= text_rows || viewer.block.top_line() >= add(line_count, -last_page_gap))
         return ResumeAt::redraw_status;
     viewer.block.set_top_line(add(viewer.block.top_line(), 1));

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "rules/code_page_437.h"
+#include "rules/utf8.h"
 
 namespace selfdoc {
 
@@ -14,35 +15,12 @@ struct Decoded {
     std::size_t length = 0; // 0: not valid UTF-8 here
 };
 
-// One UTF-8 sequence at the front of bytes; rejects overlong forms,
-// surrogates and values above U+10FFFF.
 Decoded decode_one(std::span<const std::uint8_t> bytes)
 {
-    const std::uint8_t lead = bytes[0];
-    if (lead < 0x80)
-        return {lead, 1};
-    std::size_t length = 0;
-    char32_t value = 0;
-    char32_t least = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, value = lead & 0x1F, least = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, value = lead & 0x0F, least = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, value = lead & 0x07, least = 0x10000;
-    } else {
+    const Utf8Decoded decoded = decode_utf8(bytes.data(), bytes.size());
+    if (decoded.status != Utf8Status::ok)
         return {};
-    }
-    if (bytes.size() < length)
-        return {};
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((bytes[i] & 0xC0) != 0x80)
-            return {};
-        value = (value << 6) | (bytes[i] & 0x3F);
-    }
-    if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        return {};
-    return {value, length};
+    return {decoded.code_point, decoded.length};
 }
 
 bool valid_utf8_with_non_ascii(std::span<const std::uint8_t> input)
@@ -60,21 +38,9 @@ bool valid_utf8_with_non_ascii(std::span<const std::uint8_t> input)
 
 void append_utf8(std::string& out, char32_t value)
 {
-    if (value < 0x80) {
-        out.push_back(static_cast<char>(value));
-    } else if (value < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (value >> 6)));
-        out.push_back(static_cast<char>(0x80 | (value & 0x3F)));
-    } else if (value < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (value >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((value >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (value & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (value >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((value >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((value >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (value & 0x3F)));
-    }
+    std::uint8_t bytes[utf8_longest];
+    const std::size_t length = encode_utf8(value, bytes);
+    out.append(reinterpret_cast<const char*>(bytes), length);
 }
 
 } // namespace
@@ -130,8 +96,10 @@ Transcoded to_cp437(std::span<const std::uint8_t> input, Encoding encoding)
         std::optional<std::uint8_t> byte;
         if (c == 0x0A || c == 0x0D || c == 0x00 || c == 0x1A)
             byte = static_cast<std::uint8_t>(c);
-        else
-            byte = cp437_byte(c);
+        else if ((c >= 0x01 && c < 0x20) || c == 0x7F)
+            byte = static_cast<std::uint8_t>(c);
+        else if (std::uint8_t glyph = 0; glyph_byte(c, glyph))
+            byte = glyph;
         if (!byte) {
             result.line = line, result.column = column;
             result.reason = describe_code_point(c) + " has no code page 437 glyph";

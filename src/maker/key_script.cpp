@@ -59,24 +59,24 @@ std::optional<Key> key_for_name(std::string name, std::string& problem)
         (name[0] == 'C' ? modifiers.ctrl : name[0] == 'M' ? modifiers.alt : modifiers.shift) = true;
         name.erase(0, 2);
     }
-    std::optional<KeyPress> press;
+    KeyPress press;
     if (const auto found = named_keys().find(name); found != named_keys().end()) {
         press = press_of(found->second, modifiers);
     } else if (name.size() == 1) {
         press = press_for_character(name[0]);
-        if (press) {
-            press->modifiers.ctrl = press->modifiers.ctrl || modifiers.ctrl;
-            press->modifiers.alt = press->modifiers.alt || modifiers.alt;
-            press->modifiers.shift = press->modifiers.shift || modifiers.shift;
-        }
+        press.modifiers.ctrl = press.modifiers.ctrl || modifiers.ctrl;
+        press.modifiers.alt = press.modifiers.alt || modifiers.alt;
+        press.modifiers.shift = press.modifiers.shift || modifiers.shift;
     }
-    if (!press) {
+    if (!press.valid) {
         problem = "unknown key " + original;
         return std::nullopt;
     }
-    const std::optional<Key> key = bios_key(*press);
-    if (!key)
+    const Key key = bios_key(press);
+    if (key.scan == scan::none) {
         problem = "the keyboard gives nothing for " + original;
+        return std::nullopt;
+    }
     return key;
 }
 
@@ -98,13 +98,12 @@ KeyScript parse_key_script(const std::string& script)
                 return result;
             }
             for (std::size_t k = i + 1; k < close; ++k) {
-                const std::optional<KeyPress> press = press_for_character(script[k]);
-                const std::optional<Key> key = press ? bios_key(*press) : std::nullopt;
-                if (!key) {
+                const Key key = bios_key(press_for_character(script[k]));
+                if (key.scan == scan::none) {
                     result.problem = std::string("no key types '") + script[k] + "'";
                     return result;
                 }
-                result.keys.push_back(*key);
+                result.keys.push_back(key);
             }
             i = close + 1;
             continue;

@@ -3,26 +3,30 @@
 #include <cstdio>
 #include <memory>
 
-#include "console/memory/memory_pc.h"
-#include "console/terminal/glyphs.h"
 #include "chain/command_chain.h"
+#include "console/memory/memory_pc.h"
+#include "rules/code_page_437.h"
+#include "rules/pc_colours.h"
+#include "rules/utf8.h"
 #include "state/viewer.h"
 
 namespace selfdoc {
 
 namespace {
 
-// The 16 terminal colour numbers of the PC colours.
-constexpr int ansi_of_pc[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-
 std::string colour_sequence(std::uint8_t attribute)
 {
-    const int fg = ansi_of_pc[attribute & 15];
-    const int bg = ansi_of_pc[attribute >> 4];
     char text[32];
-    std::snprintf(text, sizeof text, "\x1b[0;%d;%dm", fg < 8 ? 30 + fg : 90 + fg - 8,
-                  bg < 8 ? 40 + bg : 100 + bg - 8);
+    std::snprintf(text, sizeof text, "\x1b[0;%d;%dm", ansi_sgr_parameter(foreground_of(attribute), false),
+                  ansi_sgr_parameter(background_of(attribute), true));
     return text;
+}
+
+void append_glyph(std::string& out, std::uint8_t byte)
+{
+    std::uint8_t bytes[utf8_longest];
+    const std::size_t length = encode_utf8(screen_glyph(byte), bytes);
+    out.append(reinterpret_cast<const char*>(bytes), length);
 }
 
 } // namespace
@@ -45,7 +49,7 @@ PcScreen run_preview(const SegmentImage& image, const std::vector<Key>& keys)
     auto copy = std::make_unique<SegmentImage>(image);
     Segment segment(copy->data());
     Viewer viewer(segment, *pc);
-    start_viewer(viewer);
+    run_viewer(viewer);
     return pc->screen();
 }
 
@@ -60,7 +64,7 @@ std::string format_screen(const PcScreen& screen, PreviewFormat format)
                 out += colour_sequence(cell.attribute);
                 current = cell.attribute;
             }
-            out += glyph_utf8(cell.character);
+            append_glyph(out, cell.character);
         }
         if (format == PreviewFormat::ansi)
             out += "\x1b[0m";

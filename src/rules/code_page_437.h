@@ -1,16 +1,16 @@
-// Code page 437 and Unicode: each byte's glyph as a code point, and the
-// way back. The one table the terminal, the maker and the tests share.
+// Code page 437: the glyph of every byte as a Unicode character, and the
+// way back. The one table behind every screen, key and document.
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <optional>
+#include <stdint.h>
+
+#include "rules/fixed_array.h"
 
 namespace selfdoc {
 
 // The character each byte stands for: the graphic glyphs for 0x01-0x1F and
 // 0x7F, U+0000 for 0x00 and the no-break space for 0xFF.
-inline constexpr std::array<char32_t, 256> code_page_437 = [] {
+inline constexpr FixedArray<char32_t, 256> code_page_437 = [] {
     constexpr char32_t low[32] = {
         0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
         0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
@@ -30,7 +30,7 @@ inline constexpr std::array<char32_t, 256> code_page_437 = [] {
         0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
         0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
     };
-    std::array<char32_t, 256> table{};
+    FixedArray<char32_t, 256> table{};
     for (int byte = 0; byte < 256; ++byte) {
         if (byte < 0x20)
             table[byte] = low[byte];
@@ -42,8 +42,27 @@ inline constexpr std::array<char32_t, 256> code_page_437 = [] {
     return table;
 }();
 
-// The byte for a code point: its glyph, or for U+0001-U+001F and U+007F the
-// control character itself. None for a character the code page lacks.
-[[nodiscard]] std::optional<std::uint8_t> cp437_byte(char32_t code_point);
+// What a screen cell of the byte shows: its glyph, where the PC shows 0x00
+// and 0xFF blank, as a space.
+[[nodiscard]] constexpr char32_t screen_glyph(uint8_t byte)
+{
+    return byte == 0x00 || byte == 0xFF ? U' ' : code_page_437[byte];
+}
+
+// Whether a cell of the byte shows only its background.
+[[nodiscard]] constexpr bool glyph_is_blank(uint8_t byte)
+{
+    return screen_glyph(byte) == U' ';
+}
+
+// The byte whose glyph is the code point, any byte from 0x00 to 0xFF; false
+// for a character the code page lacks. Callers that must not produce some
+// bytes (line ends, control characters) refuse them themselves.
+[[nodiscard]] bool glyph_byte(char32_t code_point, uint8_t& byte);
+
+// The byte a typed character stands for: printable ASCII and the glyphs of
+// 0x80 to 0xFE only, so that typing a glyph of a low byte (the right angle
+// of 0x1C, say) never types a control character.
+[[nodiscard]] bool typed_byte(char32_t code_point, uint8_t& byte);
 
 } // namespace selfdoc

@@ -1,13 +1,13 @@
 #include "rules/pc_keyboard.h"
 
-#include <array>
+#include "rules/fixed_array.h"
 
 namespace selfdoc {
 namespace {
 
 constexpr Key none{};
 
-constexpr Key key(std::uint8_t scan, std::uint8_t character = 0)
+constexpr Key key(uint8_t scan, uint8_t character = 0)
 {
     return Key{scan, character};
 }
@@ -20,53 +20,55 @@ struct KeyColumns {
     Key alt;
 };
 
-// Indexed by PcKey.
-constexpr std::array<KeyColumns, 44> function_table{{
-    {key(0x01, 0x1B), key(0x01, 0x1B), key(0x01, 0x1B), key(0x01)},       // Esc
-    {key(0x1C, 0x0D), key(0x1C, 0x0D), key(0x1C, 0x0A), key(0x1C)},       // Enter
-    {key(0x0F, 0x09), key(0x0F), key(0x94), key(0xA5)},                   // Tab
-    {key(0x0E, 0x08), key(0x0E, 0x08), key(0x0E, 0x7F), key(0x0E)},       // Backspace
-    {key(0x39, 0x20), key(0x39, 0x20), key(0x39, 0x20), key(0x39, 0x20)}, // Space
-    {key(0x3B), key(0x54), key(0x5E), key(0x68)},                         // F1
-    {key(0x3C), key(0x55), key(0x5F), key(0x69)},
-    {key(0x3D), key(0x56), key(0x60), key(0x6A)},
-    {key(0x3E), key(0x57), key(0x61), key(0x6B)},
-    {key(0x3F), key(0x58), key(0x62), key(0x6C)},
-    {key(0x40), key(0x59), key(0x63), key(0x6D)},
-    {key(0x41), key(0x5A), key(0x64), key(0x6E)},
-    {key(0x42), key(0x5B), key(0x65), key(0x6F)},
-    {key(0x43), key(0x5C), key(0x66), key(0x70)},
-    {key(0x44), key(0x5D), key(0x67), key(0x71)}, // F10
-    {key(0x85), key(0x87), key(0x89), key(0x8B)}, // F11
-    {key(0x86), key(0x88), key(0x8A), key(0x8C)}, // F12
-    {key(0x48), key(0x48), key(0x8D), key(0x98)}, // Up
-    {key(0x50), key(0x50), key(0x91), key(0xA0)}, // Down
-    {key(0x4B), key(0x4B), key(0x73), key(0x9B)}, // Left
-    {key(0x4D), key(0x4D), key(0x74), key(0x9D)}, // Right
-    {key(0x47), key(0x47), key(0x77), key(0x97)}, // Home
-    {key(0x4F), key(0x4F), key(0x75), key(0x9F)}, // End
-    {key(0x49), key(0x49), key(0x84), key(0x99)}, // PgUp
-    {key(0x51), key(0x51), key(0x76), key(0xA1)}, // PgDn
-    {key(0x52), key(0x52), key(0x92), key(0xA2)}, // Ins
-    {key(0x53), key(0x53), key(0x93), key(0xA3)}, // Del
-    {key(0x4C), key(0x4C), key(0x8F), none},      // keypad 5, NumLock off
-    {key(0x35, '/'), key(0x35, '/'), key(0x95), key(0xA4)},
-    {key(0x37, '*'), key(0x37, '*'), key(0x96), key(0x37)},
-    {key(0x4A, '-'), key(0x4A, '-'), key(0x8E), key(0x4A)},
-    {key(0x4E, '+'), key(0x4E, '+'), key(0x90), key(0x4E)},
-    {key(0x1C, 0x0D), key(0x1C, 0x0D), key(0x1C, 0x0A), key(0xA6)}, // keypad Enter
+// Indexed by PcKey. The columns for Shift, Ctrl and Alt hold the BIOS's
+// own codes for the modified keys.
+constexpr FixedArray<KeyColumns, 44> function_table{{
+    {key(scan::esc, 0x1B), key(scan::esc, 0x1B), key(scan::esc, 0x1B), key(scan::esc)},
+    {key(scan::enter, 0x0D), key(scan::enter, 0x0D), key(scan::enter, 0x0A), key(scan::enter)},
+    {key(scan::tab, 0x09), key(scan::tab), key(0x94), key(0xA5)},
+    {key(scan::backspace, 0x08), key(scan::backspace, 0x08), key(scan::backspace, 0x7F),
+     key(scan::backspace)},
+    {key(scan::space, ' '), key(scan::space, ' '), key(scan::space, ' '), key(scan::space, ' ')},
+    {key(scan::function_key(1)), key(scan::shift_f1), key(scan::ctrl_f1), key(scan::alt_f1)},
+    {key(scan::function_key(2)), key(scan::shift_f1 + 1), key(scan::ctrl_f1 + 1), key(scan::alt_f1 + 1)},
+    {key(scan::function_key(3)), key(scan::shift_f1 + 2), key(scan::ctrl_f1 + 2), key(scan::alt_f1 + 2)},
+    {key(scan::function_key(4)), key(scan::shift_f1 + 3), key(scan::ctrl_f1 + 3), key(scan::alt_f1 + 3)},
+    {key(scan::function_key(5)), key(scan::shift_f1 + 4), key(scan::ctrl_f1 + 4), key(scan::alt_f1 + 4)},
+    {key(scan::function_key(6)), key(scan::shift_f1 + 5), key(scan::ctrl_f1 + 5), key(scan::alt_f1 + 5)},
+    {key(scan::function_key(7)), key(scan::shift_f1 + 6), key(scan::ctrl_f1 + 6), key(scan::alt_f1 + 6)},
+    {key(scan::function_key(8)), key(scan::shift_f1 + 7), key(scan::ctrl_f1 + 7), key(scan::alt_f1 + 7)},
+    {key(scan::function_key(9)), key(scan::shift_f1 + 8), key(scan::ctrl_f1 + 8), key(scan::alt_f1 + 8)},
+    {key(scan::function_key(10)), key(scan::shift_f1 + 9), key(scan::ctrl_f1 + 9), key(scan::alt_f1 + 9)},
+    {key(scan::f11), key(0x87), key(0x89), key(0x8B)},
+    {key(scan::f12), key(0x88), key(0x8A), key(0x8C)},
+    {key(scan::up), key(scan::up), key(0x8D), key(0x98)},
+    {key(scan::down), key(scan::down), key(0x91), key(0xA0)},
+    {key(scan::left), key(scan::left), key(scan::ctrl_left), key(0x9B)},
+    {key(scan::right), key(scan::right), key(scan::ctrl_right), key(0x9D)},
+    {key(scan::home), key(scan::home), key(scan::ctrl_home), key(0x97)},
+    {key(scan::end), key(scan::end), key(scan::ctrl_end), key(0x9F)},
+    {key(scan::page_up), key(scan::page_up), key(scan::ctrl_page_up), key(0x99)},
+    {key(scan::page_down), key(scan::page_down), key(scan::ctrl_page_down), key(0xA1)},
+    {key(scan::insert), key(scan::insert), key(0x92), key(0xA2)},
+    {key(scan::del), key(scan::del), key(0x93), key(0xA3)},
+    {key(scan::keypad_centre), key(scan::keypad_centre), key(0x8F), none}, // keypad 5, NumLock off
+    {key(scan::slash, '/'), key(scan::slash, '/'), key(0x95), key(0xA4)},  // keypad /
+    {key(scan::keypad_star, '*'), key(scan::keypad_star, '*'), key(0x96), key(scan::keypad_star)},
+    {key(scan::keypad_minus, '-'), key(scan::keypad_minus, '-'), key(0x8E), key(scan::keypad_minus)},
+    {key(scan::keypad_plus, '+'), key(scan::keypad_plus, '+'), key(0x90), key(scan::keypad_plus)},
+    {key(scan::enter, 0x0D), key(scan::enter, 0x0D), key(scan::enter, 0x0A), key(0xA6)}, // keypad Enter
     // The keypad digits with NumLock on: Shift gives the movement keys.
-    {key(0x52, '0'), key(0x52), key(0x92), none},
-    {key(0x4F, '1'), key(0x4F), key(0x75), none},
-    {key(0x50, '2'), key(0x50), key(0x91), none},
-    {key(0x51, '3'), key(0x51), key(0x76), none},
-    {key(0x4B, '4'), key(0x4B), key(0x73), none},
-    {key(0x4C, '5'), key(0x4C), key(0x8F), none},
-    {key(0x4D, '6'), key(0x4D), key(0x74), none},
-    {key(0x47, '7'), key(0x47), key(0x77), none},
-    {key(0x48, '8'), key(0x48), key(0x8D), none},
-    {key(0x49, '9'), key(0x49), key(0x84), none},
-    {key(0x53, '.'), key(0x53), key(0x93), none},
+    {key(scan::insert, '0'), key(scan::insert), key(0x92), none},
+    {key(scan::end, '1'), key(scan::end), key(scan::ctrl_end), none},
+    {key(scan::down, '2'), key(scan::down), key(0x91), none},
+    {key(scan::page_down, '3'), key(scan::page_down), key(scan::ctrl_page_down), none},
+    {key(scan::left, '4'), key(scan::left), key(scan::ctrl_left), none},
+    {key(scan::keypad_centre, '5'), key(scan::keypad_centre), key(0x8F), none},
+    {key(scan::right, '6'), key(scan::right), key(scan::ctrl_right), none},
+    {key(scan::home, '7'), key(scan::home), key(scan::ctrl_home), none},
+    {key(scan::up, '8'), key(scan::up), key(0x8D), none},
+    {key(scan::page_up, '9'), key(scan::page_up), key(scan::ctrl_page_up), none},
+    {key(scan::del, '.'), key(scan::del), key(0x93), none},
 }};
 
 // A key of the typewriter area: what it types, unshifted and shifted, its
@@ -74,36 +76,60 @@ constexpr std::array<KeyColumns, 44> function_table{{
 struct TypewriterKey {
     char base;
     char shifted;
-    std::uint8_t scan;
+    uint8_t scan;
     int ctrl;
-    std::uint8_t alt_scan;
+    uint8_t alt_scan;
 };
 
-constexpr std::array<TypewriterKey, 47> typewriter_table{{
-    {'1', '!', 0x02, -1, 0x78},    {'2', '@', 0x03, 0x00, 0x79}, {'3', '#', 0x04, -1, 0x7A},
-    {'4', '$', 0x05, -1, 0x7B},    {'5', '%', 0x06, -1, 0x7C},   {'6', '^', 0x07, 0x1E, 0x7D},
-    {'7', '&', 0x08, -1, 0x7E},    {'8', '*', 0x09, -1, 0x7F},   {'9', '(', 0x0A, -1, 0x80},
-    {'0', ')', 0x0B, -1, 0x81},    {'-', '_', 0x0C, 0x1F, 0x82}, {'=', '+', 0x0D, -1, 0x83},
-    {'q', 'Q', 0x10, 0x11, 0x10},  {'w', 'W', 0x11, 0x17, 0x11}, {'e', 'E', 0x12, 0x05, 0x12},
-    {'r', 'R', 0x13, 0x12, 0x13},  {'t', 'T', 0x14, 0x14, 0x14}, {'y', 'Y', 0x15, 0x19, 0x15},
-    {'u', 'U', 0x16, 0x15, 0x16},  {'i', 'I', 0x17, 0x09, 0x17}, {'o', 'O', 0x18, 0x0F, 0x18},
-    {'p', 'P', 0x19, 0x10, 0x19},  {'[', '{', 0x1A, 0x1B, 0x1A}, {']', '}', 0x1B, 0x1D, 0x1B},
-    {'a', 'A', 0x1E, 0x01, 0x1E},  {'s', 'S', 0x1F, 0x13, 0x1F}, {'d', 'D', 0x20, 0x04, 0x20},
-    {'f', 'F', 0x21, 0x06, 0x21},  {'g', 'G', 0x22, 0x07, 0x22}, {'h', 'H', 0x23, 0x08, 0x23},
-    {'j', 'J', 0x24, 0x0A, 0x24},  {'k', 'K', 0x25, 0x0B, 0x25}, {'l', 'L', 0x26, 0x0C, 0x26},
-    {';', ':', 0x27, -1, 0x27},    {'\'', '"', 0x28, -1, 0x28},  {'`', '~', 0x29, -1, 0x29},
-    {'\\', '|', 0x2B, 0x1C, 0x2B}, {'z', 'Z', 0x2C, 0x1A, 0x2C}, {'x', 'X', 0x2D, 0x18, 0x2D},
-    {'c', 'C', 0x2E, 0x03, 0x2E},  {'v', 'V', 0x2F, 0x16, 0x2F}, {'b', 'B', 0x30, 0x02, 0x30},
-    {'n', 'N', 0x31, 0x0E, 0x31},  {'m', 'M', 0x32, 0x0D, 0x32}, {',', '<', 0x33, -1, 0x33},
-    {'.', '>', 0x34, -1, 0x34},    {'/', '?', 0x35, -1, 0x35},
+constexpr FixedArray<TypewriterKey, 47> typewriter_table{{
+    {'1', '!', scan::digit_1, -1, 0x78},
+    {'2', '@', scan::digit_1 + 1, 0x00, 0x79},
+    {'3', '#', scan::digit_1 + 2, -1, 0x7A},
+    {'4', '$', scan::digit_1 + 3, -1, 0x7B},
+    {'5', '%', scan::digit_1 + 4, -1, 0x7C},
+    {'6', '^', scan::digit_1 + 5, 0x1E, 0x7D},
+    {'7', '&', scan::digit_1 + 6, -1, 0x7E},
+    {'8', '*', scan::digit_1 + 7, -1, 0x7F},
+    {'9', '(', scan::digit_1 + 8, -1, 0x80},
+    {'0', ')', scan::digit_0, -1, 0x81},
+    {'-', '_', scan::minus, 0x1F, 0x82},
+    {'=', '+', scan::equals, -1, 0x83},
+    {'q', 'Q', scan::letter_q, 0x11, scan::letter_q},
+    {'w', 'W', scan::letter_w, 0x17, scan::letter_w},
+    {'e', 'E', scan::letter_e, 0x05, scan::letter_e},
+    {'r', 'R', scan::letter_r, 0x12, scan::letter_r},
+    {'t', 'T', scan::letter_t, 0x14, scan::letter_t},
+    {'y', 'Y', scan::letter_y, 0x19, scan::letter_y},
+    {'u', 'U', scan::letter_u, 0x15, scan::letter_u},
+    {'i', 'I', scan::letter_i, 0x09, scan::letter_i},
+    {'o', 'O', scan::letter_o, 0x0F, scan::letter_o},
+    {'p', 'P', scan::letter_p, 0x10, scan::letter_p},
+    {'[', '{', scan::left_bracket, 0x1B, scan::left_bracket},
+    {']', '}', scan::right_bracket, 0x1D, scan::right_bracket},
+    {'a', 'A', scan::letter_a, 0x01, scan::letter_a},
+    {'s', 'S', scan::letter_s, 0x13, scan::letter_s},
+    {'d', 'D', scan::letter_d, 0x04, scan::letter_d},
+    {'f', 'F', scan::letter_f, 0x06, scan::letter_f},
+    {'g', 'G', scan::letter_g, 0x07, scan::letter_g},
+    {'h', 'H', scan::letter_h, 0x08, scan::letter_h},
+    {'j', 'J', scan::letter_j, 0x0A, scan::letter_j},
+    {'k', 'K', scan::letter_k, 0x0B, scan::letter_k},
+    {'l', 'L', scan::letter_l, 0x0C, scan::letter_l},
+    {';', ':', scan::semicolon, -1, scan::semicolon},
+    {'\'', '"', scan::apostrophe, -1, scan::apostrophe},
+    {'`', '~', scan::grave, -1, scan::grave},
+    {'\\', '|', scan::backslash, 0x1C, scan::backslash},
+    {'z', 'Z', scan::letter_z, 0x1A, scan::letter_z},
+    {'x', 'X', scan::letter_x, 0x18, scan::letter_x},
+    {'c', 'C', scan::letter_c, 0x03, scan::letter_c},
+    {'v', 'V', scan::letter_v, 0x16, scan::letter_v},
+    {'b', 'B', scan::letter_b, 0x02, scan::letter_b},
+    {'n', 'N', scan::letter_n, 0x0E, scan::letter_n},
+    {'m', 'M', scan::letter_m, 0x0D, scan::letter_m},
+    {',', '<', scan::comma, -1, scan::comma},
+    {'.', '>', scan::period, -1, scan::period},
+    {'/', '?', scan::slash, -1, scan::slash},
 }};
-
-std::optional<Key> present(Key value)
-{
-    if (value.scan == 0)
-        return std::nullopt;
-    return value;
-}
 
 const TypewriterKey* find_typewriter(char character, bool shifted)
 {
@@ -119,25 +145,39 @@ Key typewriter_key(const TypewriterKey& entry, Modifiers modifiers)
     if (modifiers.alt)
         return key(entry.alt_scan);
     if (modifiers.ctrl)
-        return entry.ctrl < 0 ? none : key(entry.scan, static_cast<std::uint8_t>(entry.ctrl));
-    return key(entry.scan, static_cast<std::uint8_t>(modifiers.shift ? entry.shifted : entry.base));
+        return entry.ctrl < 0 ? none : key(entry.scan, static_cast<uint8_t>(entry.ctrl));
+    return key(entry.scan, static_cast<uint8_t>(modifiers.shift ? entry.shifted : entry.base));
 }
 
-std::optional<Key> pc_key(PcKey which, Modifiers modifiers)
+Key pc_key(PcKey which, Modifiers modifiers)
 {
-    const KeyColumns& columns = function_table.at(static_cast<std::size_t>(which));
+    const KeyColumns& columns = function_table[static_cast<int>(which)];
     if (modifiers.alt)
-        return present(columns.alt);
+        return columns.alt;
     if (modifiers.ctrl)
-        return present(columns.ctrl);
-    return present(modifiers.shift ? columns.shifted : columns.normal);
+        return columns.ctrl;
+    return modifiers.shift ? columns.shifted : columns.normal;
+}
+
+KeyPress typewriter_press(char base, Modifiers modifiers = {})
+{
+    KeyPress press;
+    press.valid = true;
+    press.base = base;
+    press.modifiers = modifiers;
+    return press;
 }
 
 } // namespace
 
 KeyPress press_of(PcKey key, Modifiers modifiers)
 {
-    return KeyPress{key, 0, modifiers};
+    KeyPress press;
+    press.valid = true;
+    press.is_function = true;
+    press.function = key;
+    press.modifiers = modifiers;
+    return press;
 }
 
 PcKey function_key(int index)
@@ -150,34 +190,36 @@ PcKey keypad_digit(int digit)
     return static_cast<PcKey>(static_cast<int>(PcKey::keypad_0) + digit);
 }
 
-std::optional<Key> bios_key(KeyPress press)
+Key bios_key(KeyPress press)
 {
-    if (press.function)
-        return pc_key(*press.function, press.modifiers);
+    if (!press.valid)
+        return none;
+    if (press.is_function)
+        return pc_key(press.function, press.modifiers);
     if (press.base == ' ')
         return pc_key(PcKey::space, press.modifiers);
     const TypewriterKey* entry = find_typewriter(press.base, false);
     if (entry == nullptr)
-        return std::nullopt;
-    return present(typewriter_key(*entry, press.modifiers));
+        return none;
+    return typewriter_key(*entry, press.modifiers);
 }
 
-std::optional<KeyPress> press_for_character(char character)
+KeyPress press_for_character(char character)
 {
     if (character == ' ')
         return press_of(PcKey::space);
     if (const TypewriterKey* entry = find_typewriter(character, false))
-        return KeyPress{std::nullopt, entry->base, {}};
+        return typewriter_press(entry->base);
     if (const TypewriterKey* entry = find_typewriter(character, true))
-        return KeyPress{std::nullopt, entry->base, Modifiers{.shift = true}};
-    return std::nullopt;
+        return typewriter_press(entry->base, Modifiers{.shift = true});
+    return {};
 }
 
-std::optional<KeyPress> press_for_byte(std::uint8_t byte)
+KeyPress press_for_byte(uint8_t byte)
 {
     switch (byte) {
     case 0x00:
-        return KeyPress{std::nullopt, '2', Modifiers{.ctrl = true}};
+        return typewriter_press('2', Modifiers{.ctrl = true});
     case 0x08:
     case 0x7F:
         return press_of(PcKey::backspace);
@@ -186,19 +228,19 @@ std::optional<KeyPress> press_for_byte(std::uint8_t byte)
     case 0x0D:
         return press_of(PcKey::enter);
     case 0x1B:
-        return std::nullopt;
+        return {};
     default:
         break;
     }
     if (byte < 0x20) {
         for (const TypewriterKey& entry : typewriter_table) {
             if (entry.ctrl == byte)
-                return KeyPress{std::nullopt, entry.base, Modifiers{.ctrl = true}};
+                return typewriter_press(entry.base, Modifiers{.ctrl = true});
         }
-        return std::nullopt;
+        return {};
     }
     if (byte > 0x7E)
-        return std::nullopt;
+        return {};
     return press_for_character(static_cast<char>(byte));
 }
 

@@ -1,11 +1,13 @@
 // The PC keyboard service's view of a US keyboard: the (scan code,
 // character) pair the BIOS gives for each key and modifier combination.
+// Every console that turns its own key events into PC keys (the terminal's
+// escape sequences, the maker's key scripts, the Windows console) goes
+// through this one table.
 #pragma once
 
-#include <cstdint>
-#include <optional>
+#include <stdint.h>
 
-#include "state/console.h"
+#include "rules/scan_codes.h"
 
 namespace selfdoc {
 
@@ -18,7 +20,7 @@ struct Modifiers {
 };
 
 // The keys that type no printable character of their own.
-enum class PcKey : std::uint8_t {
+enum class PcKey : uint8_t {
     escape,
     enter,
     tab,
@@ -65,11 +67,14 @@ enum class PcKey : std::uint8_t {
     keypad_point,
 };
 
-// A key press as the terminal reports it: a key that types no printable
+// A key press as a console reports it: a key that types no printable
 // character of its own, or a typewriter key named by the character it types
-// unshifted ('a', '1', ';'), with the modifiers held.
+// unshifted ('a', '1', ';'), with the modifiers held. A press that is not
+// valid stands for nothing the keyboard has.
 struct KeyPress {
-    std::optional<PcKey> function;
+    bool valid = false;
+    bool is_function = false; // function names the key; else base does
+    PcKey function = PcKey::escape;
     char base = 0;
     Modifiers modifiers{};
 };
@@ -80,16 +85,16 @@ struct KeyPress {
 // The keypad digit key, NumLock on.
 [[nodiscard]] PcKey keypad_digit(int digit);
 
-// The BIOS key for a key press; none where the BIOS gives nothing for the
-// combination or the typewriter character is not on a US keyboard.
-[[nodiscard]] std::optional<Key> bios_key(KeyPress press);
+// The BIOS key for a key press; scan code 0 where the BIOS gives nothing
+// for the combination or the typewriter character is not on a US keyboard.
+[[nodiscard]] Key bios_key(KeyPress press);
 
 // The key press a terminal sends as this one byte: printable ASCII (a
 // shifted character as its key with Shift), or a control byte (Ctrl+letter,
 // Enter, Tab, Backspace). Esc (0x1B) and bytes from 0x80 up give none.
-[[nodiscard]] std::optional<KeyPress> press_for_byte(std::uint8_t byte);
+[[nodiscard]] KeyPress press_for_byte(uint8_t byte);
 
 // The key press for a typewriter character typed shifted or not ('T', '!').
-[[nodiscard]] std::optional<KeyPress> press_for_character(char character);
+[[nodiscard]] KeyPress press_for_character(char character);
 
 } // namespace selfdoc

@@ -1,28 +1,22 @@
 #include "screen/frame_rows.h"
 
-#include "state/segment.h"
-
 namespace selfdoc {
 
 namespace {
 
-constexpr char status_text[] = "Esc=Quit,T=Print,F=Find,C=Cont,Keys=";
-constexpr char keys_text[] = "PgUp,PgDn,Home,End,";
-constexpr std::uint8_t arrow_glyphs[] = {0x18, 0x19, 0x1A, 0x1B};
-
-// The numbers' part of the row: "Row=" four digits "," "Col=" three digits
-// and a blank, from this column to the end.
-constexpr int numbers_column = 63;
-constexpr int numbers_width = screen_columns - numbers_column;
+constexpr int numbers_width = screen_columns - status_numbers_column;
+// The places of the two numbers; wider numbers are shown whole.
+constexpr int row_places = 4;
+constexpr int column_places = 3;
 
 // Writes value with at least width digits at out; returns the digit count.
-int put_digits(std::uint8_t* out, std::uint16_t value, int width)
+int put_digits(uint8_t* out, uint16_t value, int width)
 {
-    std::uint8_t reversed[5] = {};
+    uint8_t reversed[5] = {};
     int count = 0;
     do {
-        reversed[count++] = static_cast<std::uint8_t>('0' + value % 10);
-        value = static_cast<std::uint16_t>(value / 10);
+        reversed[count++] = static_cast<uint8_t>('0' + value % 10);
+        value = static_cast<uint16_t>(value / 10);
     } while (value != 0);
     while (count < width)
         reversed[count++] = '0';
@@ -31,41 +25,32 @@ int put_digits(std::uint8_t* out, std::uint16_t value, int width)
     return count;
 }
 
-int digit_count(std::uint16_t value, int width)
+int digit_count(uint16_t value, int width)
 {
     int count = 1;
     while (value >= 10) {
-        value = static_cast<std::uint16_t>(value / 10);
+        value = static_cast<uint16_t>(value / 10);
         ++count;
     }
     return count > width ? count : width;
 }
 
-} // namespace
-
-StatusLine initial_status_line()
+uint8_t* put_text(uint8_t* out, const char* text)
 {
-    StatusLine line{};
-    int column = 0;
-    for (const char* c = status_text; *c != '\0'; ++c)
-        line[column++] = static_cast<std::uint8_t>(*c);
-    for (const std::uint8_t arrow : arrow_glyphs) {
-        line[column++] = arrow;
-        line[column++] = ',';
-    }
-    for (const char* c = keys_text; *c != '\0'; ++c)
-        line[column++] = static_cast<std::uint8_t>(*c);
-    fill_status_numbers(line, 0, 0);
-    return line;
+    for (; *text != '\0'; ++text)
+        *out++ = static_cast<uint8_t>(*text);
+    return out;
 }
+
+} // namespace
 
 // Numbers wider than their places push out the closing blank first, then
 // the comma between them, then take the comma after "End": the whole
 // number always shows.
-void fill_status_numbers(StatusLine& status_line, std::uint16_t row_number, std::uint16_t column_number)
+void fill_status_numbers(StatusLine& status_line, uint16_t row_number, uint16_t column_number)
 {
-    const int row_digits = digit_count(row_number, 4);
-    const int column_digits = digit_count(column_number, 3);
+    const int row_digits = digit_count(row_number, row_places);
+    const int column_digits = digit_count(column_number, column_places);
     int comma = 1;
     int blank = 1;
     auto width = [&] { return 4 + row_digits + comma + 4 + column_digits + blank; };
@@ -73,16 +58,14 @@ void fill_status_numbers(StatusLine& status_line, std::uint16_t row_number, std:
         blank = 0;
     if (width() > numbers_width)
         comma = 0;
-    status_line[numbers_column - 1] = ',';
-    std::uint8_t* out = status_line.data() + screen_columns - width();
-    for (const char c : {'R', 'o', 'w', '='})
-        *out++ = static_cast<std::uint8_t>(c);
-    out += put_digits(out, row_number, 4);
+    status_line[status_numbers_column - 1] = ',';
+    uint8_t* out = status_line.data() + screen_columns - width();
+    out = put_text(out, "Row=");
+    out += put_digits(out, row_number, row_places);
     if (comma != 0)
         *out++ = ',';
-    for (const char c : {'C', 'o', 'l', '='})
-        *out++ = static_cast<std::uint8_t>(c);
-    out += put_digits(out, column_number, 3);
+    out = put_text(out, "Col=");
+    out += put_digits(out, column_number, column_places);
     if (blank != 0)
         *out = ' ';
 }
@@ -94,8 +77,8 @@ void clear_page_and_title(Viewer& viewer)
     // Each byte is written, then the cursor moved onto it: byte k lands in
     // column k - 1 and column 79 is never written.
     const Address title_line = viewer.segment.layout().title_line;
-    for (std::uint8_t k = 0; k < title_line_length; ++k) {
-        const std::uint8_t byte = viewer.segment.byte(static_cast<Address>(title_line + k));
+    for (uint8_t k = 0; k < title_line_length; ++k) {
+        const uint8_t byte = viewer.segment.byte(static_cast<Address>(title_line + k));
         viewer.console.write_char_attr(byte, frame_attr, 1);
         viewer.console.set_cursor(title_row, k);
     }
@@ -103,10 +86,10 @@ void clear_page_and_title(Viewer& viewer)
 
 void draw_status_line(Viewer& viewer)
 {
-    const auto row_number = static_cast<std::uint16_t>(viewer.block.top_line() + 1);
-    const auto column_number = static_cast<std::uint16_t>(viewer.block.column_offset() + 1);
+    const auto row_number = static_cast<uint16_t>(viewer.block.top_line() + 1);
+    const auto column_number = static_cast<uint16_t>(viewer.block.column_offset() + 1);
     fill_status_numbers(viewer.status_line, row_number, column_number);
-    for (std::uint8_t k = 0; k < screen_columns; ++k) {
+    for (uint8_t k = 0; k < screen_columns; ++k) {
         viewer.console.set_cursor(status_row, k);
         viewer.console.write_char_attr(viewer.status_line[k], frame_attr, 1);
     }

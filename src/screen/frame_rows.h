@@ -15,6 +15,6 @@ void scroll_window_up(Viewer& viewer);
 void scroll_window_down(Viewer& viewer);
 
 // Puts the Row and Col numbers into the status template's tail.
-void fill_status_numbers(StatusLine& status_line, std::uint16_t row_number, std::uint16_t column_number);
+void fill_status_numbers(StatusLine& status_line, uint16_t row_number, uint16_t column_number);
 
 } // namespace selfdoc

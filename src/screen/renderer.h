@@ -2,33 +2,22 @@
 // and the page.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "state/segment.h"
 #include "state/viewer.h"
 
 namespace selfdoc {
 
-[[nodiscard]] constexpr bool is_hex_digit(std::uint8_t byte)
-{
-    return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'F') || (byte >= 'a' && byte <= 'f');
-}
-
-[[nodiscard]] constexpr std::uint8_t hex_value(std::uint8_t digit)
-{
-    if (digit <= '9')
-        return static_cast<std::uint8_t>(digit - '0');
-    return static_cast<std::uint8_t>((digit | 0x20) - 'a' + 10);
-}
-
 // Reads the two digits at position (the byte after a tilde) into text_attr
 // when both are hex digits; returns the position after them, or position.
 Address parse_colour_code(Viewer& viewer, Address position);
-// Draws from position on row draw_row, at most 80 glyphs.
+// Draws from position on row draw_row, at most 80 glyphs, reading the
+// markup as it goes (the draw reading).
 void render_line(Viewer& viewer, Address position);
 // Skips column_offset bytes of line index, then renders it on draw_row; a
 // line that ends within the skip leaves the row as it was.
-void draw_document_line(Viewer& viewer, std::int16_t index);
+void draw_document_line(Viewer& viewer, int16_t index);
 // Draws the text window from top_line, never the end-of-file line.
 void draw_page(Viewer& viewer);
 

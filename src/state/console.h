@@ -4,21 +4,12 @@
 // PC, the terminal, a real-mode DOS build) implements this interface.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
+
+#include "rules/scan_codes.h"
+#include "rules/screen_geometry.h"
 
 namespace selfdoc {
-
-inline constexpr int screen_rows = 25;
-inline constexpr int screen_columns = 80;
-
-// A key as the PC keyboard service reports it: the key's scan code and the
-// character it types (0 when it types none).
-struct Key {
-    std::uint8_t scan = 0;
-    std::uint8_t character = 0;
-
-    friend constexpr bool operator==(Key, Key) = default;
-};
 
 // What a key read yields: a key, or the news that no key will ever come
 // again (the terminal hung up, a key script ran out). The core then leaves
@@ -26,19 +17,6 @@ struct Key {
 struct KeyRead {
     bool ended = false;
     Key key{};
-};
-
-struct CursorPosition {
-    std::uint8_t row = 0;
-    std::uint8_t column = 0;
-};
-
-// A rectangle of the screen, corners included.
-struct Window {
-    std::uint8_t top = 0;
-    std::uint8_t left = 0;
-    std::uint8_t bottom = screen_rows - 1;
-    std::uint8_t right = screen_columns - 1;
 };
 
 using FileHandle = int;
@@ -50,29 +28,29 @@ public:
     Console& operator=(const Console&) = delete;
 
     // Video 02h: place the cursor on page 0.
-    virtual void set_cursor(std::uint8_t row, std::uint8_t column) = 0;
+    virtual void set_cursor(uint8_t row, uint8_t column) = 0;
     // Video 03h: where the cursor stands on page 0.
     [[nodiscard]] virtual CursorPosition read_cursor() const = 0;
     // Video 06h: move the window's rows up by count; freed rows blank in
     // fill. A count of 0 blanks the whole window. The cursor stays.
-    virtual void scroll_up(std::uint8_t count, Window window, std::uint8_t fill) = 0;
+    virtual void scroll_up(uint8_t count, Window window, uint8_t fill) = 0;
     // Video 07h: the same, downwards.
-    virtual void scroll_down(std::uint8_t count, Window window, std::uint8_t fill) = 0;
+    virtual void scroll_down(uint8_t count, Window window, uint8_t fill) = 0;
     // Video 09h: count copies of character in attribute from the cursor
     // rightwards; the cursor stays.
-    virtual void write_char_attr(std::uint8_t character, std::uint8_t attribute, std::uint16_t count) = 0;
+    virtual void write_char_attr(uint8_t character, uint8_t attribute, uint16_t count) = 0;
     // Video 0Eh: teletype output, keeping the attribute of the cell.
-    virtual void teletype(std::uint8_t character) = 0;
+    virtual void teletype(uint8_t character) = 0;
     // Keyboard 00h: wait for a key.
     virtual KeyRead read_key() = 0;
     // DOS 09h: write text up to its dollar sign to the standard output.
-    virtual void display_string(const std::uint8_t* text) = 0;
+    virtual void display_string(const uint8_t* text) = 0;
     // DOS 3Ch: create a file (or empty an existing one, or open a device).
     virtual bool create_file(const char* name, FileHandle& handle) = 0;
     // DOS 3Dh: open for reading and writing, access mode 2.
     virtual bool open_file(const char* name, FileHandle& handle) = 0;
     // DOS 40h: write count bytes; the number written, or -1 on an error.
-    virtual std::int32_t write_file(FileHandle handle, const std::uint8_t* bytes, std::uint16_t count) = 0;
+    virtual int32_t write_file(FileHandle handle, const uint8_t* bytes, uint16_t count) = 0;
     // DOS 3Eh: close a handle.
     virtual void close_file(FileHandle handle) = 0;
 

@@ -2,7 +2,7 @@
 // words, the text and the line table, read and written in place.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "state/segment.h"
 
@@ -20,43 +20,43 @@ public:
     static constexpr Address line_count_offset = 8;
     static constexpr Address line_table_address_offset = 10;
 
-    [[nodiscard]] std::int16_t top_line() const { return signed_word(top_line_offset); }
-    void set_top_line(std::int16_t value) { set_signed_word(top_line_offset, value); }
-    [[nodiscard]] std::int16_t column_offset() const { return signed_word(column_offset_offset); }
-    void set_column_offset(std::int16_t value) { set_signed_word(column_offset_offset, value); }
-    [[nodiscard]] std::uint16_t draw_row() const { return header_word(draw_row_offset); }
-    void set_draw_row(std::uint16_t value) { set_header_word(draw_row_offset, value); }
+    [[nodiscard]] int16_t top_line() const { return signed_word(top_line_offset); }
+    void set_top_line(int16_t value) { set_signed_word(top_line_offset, value); }
+    [[nodiscard]] int16_t column_offset() const { return signed_word(column_offset_offset); }
+    void set_column_offset(int16_t value) { set_signed_word(column_offset_offset, value); }
+    [[nodiscard]] uint16_t draw_row() const { return header_word(draw_row_offset); }
+    void set_draw_row(uint16_t value) { set_header_word(draw_row_offset, value); }
 
-    [[nodiscard]] std::uint16_t document_length() const { return header_word(document_length_offset); }
-    [[nodiscard]] std::int16_t line_count() const { return signed_word(line_count_offset); }
+    [[nodiscard]] uint16_t document_length() const { return header_word(document_length_offset); }
+    [[nodiscard]] int16_t line_count() const { return signed_word(line_count_offset); }
     [[nodiscard]] Address line_table_address() const { return header_word(line_table_address_offset); }
 
     // Address of the first byte of line index.
-    [[nodiscard]] Address line_start(std::int16_t index) const
+    [[nodiscard]] Address line_start(int16_t index) const
     {
         return m_segment.word(static_cast<Address>(line_table_address() + 2 * index));
     }
 
-    [[nodiscard]] std::uint8_t byte(Address address) const { return m_segment.byte(address); }
+    [[nodiscard]] uint8_t byte(Address address) const { return m_segment.byte(address); }
     [[nodiscard]] Segment& segment() { return m_segment; }
     [[nodiscard]] const Segment& segment() const { return m_segment; }
 
 private:
-    [[nodiscard]] std::uint16_t header_word(Address offset) const
+    [[nodiscard]] uint16_t header_word(Address offset) const
     {
         return m_segment.word(static_cast<Address>(m_segment.layout().block + offset));
     }
-    [[nodiscard]] std::int16_t signed_word(Address offset) const
+    [[nodiscard]] int16_t signed_word(Address offset) const
     {
-        return static_cast<std::int16_t>(header_word(offset));
+        return static_cast<int16_t>(header_word(offset));
     }
-    void set_header_word(Address offset, std::uint16_t value)
+    void set_header_word(Address offset, uint16_t value)
     {
         m_segment.set_word(static_cast<Address>(m_segment.layout().block + offset), value);
     }
-    void set_signed_word(Address offset, std::int16_t value)
+    void set_signed_word(Address offset, int16_t value)
     {
-        set_header_word(offset, static_cast<std::uint16_t>(value));
+        set_header_word(offset, static_cast<uint16_t>(value));
     }
 
     Segment& m_segment;

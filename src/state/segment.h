@@ -4,33 +4,33 @@
 // real-mode machine does.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
+#include <stddef.h>
+#include <stdint.h>
 
 namespace selfdoc {
 
-using Address = std::uint16_t;
+using Address = uint16_t;
 
-inline constexpr std::size_t segment_size = 0x10000;
+inline constexpr size_t segment_size = 0x10000;
 
 // Where the program image begins; below it lies the DOS program prefix.
 inline constexpr Address image_address = 0x0100;
 // The signature that marks a segment image as selfdoc's.
 inline constexpr Address signature_address = 0x0100;
 inline constexpr char segment_signature[] = "SELFDOC SEGMENT 1";
-inline constexpr std::size_t signature_length = sizeof(segment_signature) - 1;
+inline constexpr size_t signature_length = sizeof(segment_signature) - 1;
 // The title row template, in the viewer's data.
 inline constexpr Address title_line_address = 0x0A7D;
-inline constexpr std::size_t title_line_length = 80;
-inline constexpr std::size_t title_text_length = 78;
+inline constexpr size_t title_line_length = 80;
+inline constexpr size_t title_text_length = 78;
 // The document block: a six-word header, then the text.
 inline constexpr Address block_address = 0x0CE9;
 inline constexpr Address block_header_length = 12;
 inline constexpr Address text_address = block_address + block_header_length;
 // Bytes kept free at the top of the segment for the stack of a DOS build.
-inline constexpr std::size_t stack_reserve = 0x1000;
+inline constexpr size_t stack_reserve = 0x1000;
 // The first address the block may not reach.
-inline constexpr std::size_t block_limit = segment_size - stack_reserve;
+inline constexpr size_t block_limit = segment_size - stack_reserve;
 
 // Where a segment holds the title row template and the document block.
 // The host viewer's segment has them at the fixed places above; a program
@@ -45,29 +45,29 @@ struct SegmentLayout {
 
 class Segment {
 public:
-    explicit Segment(std::uint8_t* bytes, SegmentLayout layout = {}) : m_bytes(bytes), m_layout(layout) {}
+    explicit Segment(uint8_t* bytes, SegmentLayout layout = {}) : m_bytes(bytes), m_layout(layout) {}
 
     [[nodiscard]] const SegmentLayout& layout() const { return m_layout; }
 
-    [[nodiscard]] std::uint8_t byte(Address address) const { return m_bytes[address]; }
-    void set_byte(Address address, std::uint8_t value) { m_bytes[address] = value; }
+    [[nodiscard]] uint8_t byte(Address address) const { return m_bytes[address]; }
+    void set_byte(Address address, uint8_t value) { m_bytes[address] = value; }
 
-    [[nodiscard]] std::uint16_t word(Address address) const
+    [[nodiscard]] uint16_t word(Address address) const
     {
         const auto high = static_cast<Address>(address + 1);
-        return static_cast<std::uint16_t>(m_bytes[address] | (m_bytes[high] << 8));
+        return static_cast<uint16_t>(m_bytes[address] | (m_bytes[high] << 8));
     }
 
-    void set_word(Address address, std::uint16_t value)
+    void set_word(Address address, uint16_t value)
     {
-        m_bytes[address] = static_cast<std::uint8_t>(value & 0xFF);
-        m_bytes[static_cast<Address>(address + 1)] = static_cast<std::uint8_t>(value >> 8);
+        m_bytes[address] = static_cast<uint8_t>(value & 0xFF);
+        m_bytes[static_cast<Address>(address + 1)] = static_cast<uint8_t>(value >> 8);
     }
 
-    [[nodiscard]] const std::uint8_t* data() const { return m_bytes; }
+    [[nodiscard]] const uint8_t* data() const { return m_bytes; }
 
 private:
-    std::uint8_t* m_bytes;
+    uint8_t* m_bytes;
     SegmentLayout m_layout;
 };
 

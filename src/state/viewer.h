@@ -1,42 +1,57 @@
 // The viewer's whole run-time state: the segment with the document block,
 // the console it draws on, and the data of the viewer's own (the current
-// colour attribute, the status row template, the prompt fields and the
-// search length). Nothing is allocated; a DOS build keeps exactly one of
-// these for the whole run.
+// colour attribute, the status row template, the prompt fields, the search
+// length, and which key the chain waits for). Nothing is allocated; a DOS
+// build keeps exactly one of these for the whole run.
 #pragma once
 
-#include <array>
-#include <cstdint>
+#include <stdint.h>
 
+#include "rules/screen_geometry.h"
 #include "state/console.h"
 #include "state/document_block.h"
-#include "state/segment.h"
 #include "state/input_field.h"
+#include "state/resume_point.h"
+#include "state/segment.h"
+#include "state/status_line.h"
 
 namespace selfdoc {
 
-inline constexpr std::uint8_t initial_text_attr = 0x07;
-inline constexpr std::uint8_t frame_attr = 0x0F;    // title and status rows
-inline constexpr std::uint8_t field_attr = 0x70;    // prompt fields
-inline constexpr std::uint8_t quit_row_attr = 0x07; // the status row blanked at quit
+// Attributes: light grey on black, the attribute text starts in; bright
+// white on black for the title and status rows; black on light grey for
+// the prompt fields; and the blank status row quitting leaves.
+inline constexpr uint8_t initial_text_attr = 0x07;
+inline constexpr uint8_t frame_attr = 0x0F;
+inline constexpr uint8_t field_attr = 0x70;
+inline constexpr uint8_t quit_row_attr = 0x07;
 
-inline constexpr std::uint8_t byte_cr = 0x0D;
-inline constexpr std::uint8_t byte_lf = 0x0A;
-inline constexpr std::uint8_t byte_tilde = 0x7E;
-inline constexpr std::uint8_t byte_number_sign = 0x23;
-
-// The text window, rows 1 to 23.
-inline constexpr std::uint8_t first_text_row = 1;
-inline constexpr std::uint8_t last_text_row = 23;
-inline constexpr std::uint8_t text_rows = 23;
-inline constexpr std::uint8_t title_row = 0;
-inline constexpr std::uint8_t status_row = 24;
+// Row 0 is the title row, rows 1 to 23 the text window, row 24 the status
+// row, which the find and go-to-line prompts also use.
+inline constexpr uint8_t title_row = 0;
+inline constexpr uint8_t first_text_row = 1;
+inline constexpr uint8_t last_text_row = 23;
+inline constexpr uint8_t text_rows = last_text_row - first_text_row + 1;
+inline constexpr uint8_t status_row = 24;
 inline constexpr Window text_window{first_text_row, 0, last_text_row, screen_columns - 1};
 
-using StatusLine = std::array<std::uint8_t, screen_columns>;
+struct Viewer;
 
-// The status row as the image stores it.
-StatusLine initial_status_line();
+// What a prompt does once its field's edit has ended, with the key that
+// ended it (field_enter or field_esc); where the chain goes on.
+using PromptFinish = ResumeAt (*)(Viewer& viewer, uint8_t ended_by);
+
+// A field's edit in progress: the record, the cell of its place 0, the
+// cursor index, and what its prompt does when the edit ends.
+struct FieldEdit {
+    FieldView field;
+    uint8_t row = 0;
+    uint8_t first_column = 0;
+    uint8_t index = 0;
+    PromptFinish finish = nullptr;
+};
+
+// What the chain waits for: nothing before the start and after quitting.
+enum class Waiting : uint8_t { nothing, command, field_key };
 
 struct Viewer {
     Viewer(Segment& segment_, Console& console_) : segment(segment_), block(segment_), console(console_) {}
@@ -44,17 +59,20 @@ struct Viewer {
     Segment& segment;
     DocumentBlock block;
     Console& console;
-    std::uint8_t text_attr = initial_text_attr;
-    StatusLine status_line = initial_status_line();
+    uint8_t text_attr = initial_text_attr;
+    StatusLine status_line = status_line_template;
 
     // The prompts' records; each keeps its text for the whole run.
     TargetField target_field{};
     SearchField search_field{};
     LineField line_field{};
     // Shared by every field: 0 overwrite, 1 insert.
-    std::uint8_t insert_mode = 0;
+    uint8_t insert_mode = 0;
     // Characters of the search string, set when a find prompt is completed.
-    std::uint16_t search_length = 0;
+    uint16_t search_length = 0;
+
+    Waiting waiting = Waiting::nothing;
+    FieldEdit edit{};
 };
 
 } // namespace selfdoc

@@ -1,4 +1,5 @@
 #include "chain/command_chain.h"
+#include "chain/command_table.h"
 
 #include <gtest/gtest.h>
 
@@ -30,38 +31,56 @@ std::string coloured_document()
     return text;
 }
 
-TEST(CommandForScan, KnowsTheCommandKeysByScanCodeAlone)
+TEST(CommandTable, KnowsTheCommandKeysByScanCodeAlone)
 {
     struct Case {
         std::uint8_t scan;
-        bool command;
-        std::uint8_t position;
-        std::uint8_t mark;
+        CommandHandler handler; // nullptr: no command
     };
     const Case cases[] = {
-        {0x4B, true, 0, 0},  {0x4D, true, 1, 0},    {0x47, true, 2, 0},    {0x4F, true, 3, 0},
-        {0x01, true, 4, 0},  {0x49, true, 5, 0},    {0x51, true, 6, 0},    {0x50, true, 7, 0},
-        {0x48, true, 8, 0},  {0x14, true, 9, 0},    {0x21, true, 10, 0},   {0x2E, true, 11, 0},
-        {0x31, true, 12, 0}, {0x3B, true, 13, '1'}, {0x43, true, 13, '9'}, {0x44, true, 13, '0'},
-        {0x1C, false, 0, 0}, // Enter
-        {0x39, false, 0, 0}, // Space
-        {0x0F, false, 0, 0}, // Tab
-        {0x1E, false, 0, 0}, // A
-        {0x54, false, 0, 0}, // Shift+F1
-        {0x68, false, 0, 0}, // Alt+F1
-        {0x85, false, 0, 0}, // F11
-        {0x77, false, 0, 0}, // Ctrl+Home
-        {0x76, false, 0, 0}, // Ctrl+PgDn
-        {0x3A, false, 0, 0}, // Caps Lock, just below F1
-        {0x45, false, 0, 0}, // Num Lock, just above F10
+        {scan::left, scroll_left},
+        {scan::right, scroll_right},
+        {scan::home, go_home},
+        {scan::end, go_end},
+        {scan::esc, quit_viewer},
+        {scan::page_up, page_up},
+        {scan::page_down, page_down},
+        {scan::down, line_down},
+        {scan::up, line_up},
+        {scan::letter_t, print_document},
+        {scan::letter_f, find_text},
+        {scan::letter_c, continue_find},
+        {scan::letter_n, goto_line},
+        // F1 to F9 hand over the digits 1 to 9, F10 the digit 0.
+        {scan::function_key(1), jump_key<'1'>},
+        {scan::function_key(9), jump_key<'9'>},
+        {scan::function_key(10), jump_key<'0'>},
+        {scan::enter, nullptr},
+        {scan::space, nullptr},
+        {scan::tab, nullptr},
+        {scan::letter_a, nullptr},
+        {scan::shift_f1, nullptr},
+        {scan::alt_f1, nullptr},
+        {scan::f11, nullptr},
+        {scan::ctrl_home, nullptr},
+        {scan::ctrl_page_down, nullptr},
+        {scan::caps_lock, nullptr}, // just below F1
+        {scan::num_lock, nullptr},  // just above F10
+        {scan::none, nullptr},
     };
     for (const Case& c : cases) {
-        Command command;
-        ASSERT_EQ(command_for_scan(c.scan, command), c.command) << std::hex << int{c.scan};
-        if (!c.command)
-            continue;
-        EXPECT_EQ(command.position, c.position) << std::hex << int{c.scan};
-        EXPECT_EQ(command.mark, c.mark) << std::hex << int{c.scan};
+        const CommandRow* row = command_for_scan(c.scan);
+        EXPECT_EQ(row == nullptr ? nullptr : row->handler, c.handler) << std::hex << int{c.scan};
+    }
+}
+
+TEST(CommandTable, EveryScanCodeOnceAndTheColumnsInStep)
+{
+    for (std::size_t a = 0; a < command_count; ++a) {
+        EXPECT_EQ(command_keys[a], command_table[a].scan);
+        EXPECT_EQ(command_handlers[a], command_table[a].handler);
+        for (std::size_t b = a + 1; b < command_count; ++b)
+            EXPECT_NE(command_keys[a], command_keys[b]) << command_table[a].name;
     }
 }
 

@@ -112,7 +112,9 @@ TEST_F(GoToLine, LastLinesLeaveRowsBlankAndTheFieldKeepsTheNumber)
     // The field shows the last number; a digit typed overwrites its first.
     t.type({key::go_to});
     EXPECT_EQ(t.row_text(24).substr(19, 4), "991 ");
-    t.type(key::prompted(key::go_to, "1"));
+    std::vector<Key> digit = key::typed("1");
+    digit.push_back(key::enter);
+    t.type(digit);
     EXPECT_EQ(t.block().top_line(), 190);
 }
 

@@ -43,12 +43,12 @@ TEST(FindMarkInLine, Scanner)
         TestViewer t(std::string(c.line) + "\n~#1 ~#2 ~#3 ~#5\n");
         const DocumentBlock& block = t.block();
         const Address start = block.line_start(0);
-        Address after = 0;
+        Address tilde = 0;
         const bool found = find_mark_in_line(block, static_cast<Address>(start + c.start),
-                                             static_cast<std::uint8_t>(c.mark), after);
+                                             static_cast<std::uint8_t>(c.mark), tilde);
         ASSERT_EQ(found, c.tilde != not_found) << c.line;
         if (found) {
-            EXPECT_EQ(after - 3 - start, c.tilde) << c.line;
+            EXPECT_EQ(tilde - start, c.tilde) << c.line;
         }
     }
 }

@@ -12,9 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "support/command_keys.h"
-#include "rules/dos_device_names.h"
 #include "console/terminal/host_files.h"
+#include "rules/dos_device_names.h"
+#include "support/command_keys.h"
 #include "support/screen_dump.h"
 #include "support/test_pc.h"
 
@@ -22,6 +22,15 @@ namespace selfdoc {
 namespace {
 
 using test::TestViewer;
+
+// These tests print through the host's files, as the terminal viewer does.
+class HostFilesViewer : public TestViewer {
+public:
+    explicit HostFilesViewer(std::string_view document)
+        : TestViewer(document, "TEST TITLE", test::Files::host)
+    {
+    }
+};
 namespace fs = std::filesystem;
 namespace key = test::command_keys;
 
@@ -57,7 +66,7 @@ protected:
 
     // Prints to name from a started viewer; true when screen and view are
     // as before.
-    bool print_leaves_view(TestViewer& t, const std::string& name)
+    bool print_leaves_view(HostFilesViewer& t, const std::string& name)
     {
         const std::string before = test::dump_screen(t.pc().screen());
         const std::int16_t top = t.block().top_line();
@@ -72,7 +81,7 @@ protected:
 
 TEST_F(Print, NewFileHoldsExactlyTheDocument)
 {
-    TestViewer t(document);
+    HostFilesViewer t(document);
     t.start();
     const fs::path out = folder / "out.txt";
     EXPECT_TRUE(print_leaves_view(t, out.string()));
@@ -85,7 +94,7 @@ TEST_F(Print, NewFileHoldsExactlyTheDocument)
 
 TEST_F(Print, ExistingFileIsEmptiedAndTheNameKept)
 {
-    TestViewer t(document);
+    HostFilesViewer t(document);
     t.start();
     const fs::path out = folder / "old.txt";
     write_text(out, std::string(500, 'X'));
@@ -108,7 +117,7 @@ TEST_F(Print, UnreachableTargetsLeaveScreenAndViewUnchanged)
         (folder / "fifo").string(),
     };
     for (const std::string& name : names) {
-        TestViewer t(test::numbered_lines(40));
+        HostFilesViewer t(test::numbered_lines(40));
         t.start({key::page_down});
         EXPECT_TRUE(print_leaves_view(t, name)) << name;
     }
@@ -117,7 +126,7 @@ TEST_F(Print, UnreachableTargetsLeaveScreenAndViewUnchanged)
         const fs::path locked = folder / "locked.txt";
         write_text(locked, "keep");
         fs::permissions(locked, fs::perms::owner_read);
-        TestViewer t(document);
+        HostFilesViewer t(document);
         t.start();
         EXPECT_TRUE(print_leaves_view(t, locked.string()));
         EXPECT_EQ(read_file(locked), "keep");
@@ -126,7 +135,7 @@ TEST_F(Print, UnreachableTargetsLeaveScreenAndViewUnchanged)
 
 TEST_F(Print, EscWritesNothingAndEmptiesTheField)
 {
-    TestViewer t(document);
+    HostFilesViewer t(document);
     t.start();
     const fs::path out = folder / "never.txt";
     std::vector<Key> keys = key::prompted(key::print, out.string());
@@ -139,7 +148,7 @@ TEST_F(Print, EscWritesNothingAndEmptiesTheField)
 
 TEST_F(Print, PromptAndFieldOnTheClearedWindow)
 {
-    TestViewer t(test::numbered_lines(40) + "~1Ein colour\n");
+    HostFilesViewer t(test::numbered_lines(40) + "~1Ein colour\n");
     t.start({{0x4F, 0}}); // End: the last line's colour code is drawn
     ASSERT_EQ(t.viewer().text_attr, 0x1E);
     t.type(key::prompted(key::print, "NUL"));
@@ -182,7 +191,7 @@ TEST_F(Print, NulTakesEverythingAndCreatesNothing)
 {
     const fs::path here = fs::current_path();
     fs::current_path(folder);
-    TestViewer t(document);
+    HostFilesViewer t(document);
     t.start();
     EXPECT_TRUE(print_leaves_view(t, "nul:"));
     FileHandle handle{};
@@ -228,7 +237,7 @@ TEST_F(PrintToSpooler, PrinterNamesFeedLpItsStandardInput)
     fake_lp("cat > '" + capture.string() + "'; (exec 3</dev/tty) 2>/dev/null || echo detached >> '" +
             capture.string() + ".tty'");
     for (const char* name : {"LPT1", "prn", "lpt2:"}) {
-        TestViewer t(document);
+        HostFilesViewer t(document);
         t.start();
         EXPECT_TRUE(print_leaves_view(t, name)) << name;
         EXPECT_EQ(read_file(capture), stored_text(t)) << name;
@@ -242,7 +251,7 @@ TEST_F(PrintToSpooler, PrinterNamesFeedLpItsStandardInput)
 TEST_F(PrintToSpooler, NoSpoolerIsATargetThatCannotBeOpened)
 {
     ::setenv("PATH", folder.string().c_str(), 1);
-    TestViewer t(document);
+    HostFilesViewer t(document);
     t.start();
     EXPECT_TRUE(print_leaves_view(t, "LPT1"));
     EXPECT_FALSE(fs::exists("LPT1"));
@@ -252,7 +261,7 @@ TEST_F(PrintToSpooler, HungOrFailingSpoolerDoesNotHoldTheViewer)
 {
     for (const char* body : {"exec sleep 60", "exit 3", "trap '' TERM; cat >/dev/null; sleep 60"}) {
         fake_lp(body);
-        TestViewer t(document);
+        HostFilesViewer t(document);
         t.start();
         const auto began = std::chrono::steady_clock::now();
         EXPECT_TRUE(print_leaves_view(t, "LPT1")) << body;

@@ -36,7 +36,7 @@ TEST(ClampTop, KeepsTopWithinTheLastFullPage)
 
 TEST(Moves, ChangeTheViewAndResumeWhereTheyShould)
 {
-    using Handler = ResumeAt (*)(Viewer&, std::uint8_t);
+    using Handler = ResumeAt (*)(Viewer&);
     struct Case {
         const char* name;
         Handler handler;
@@ -86,7 +86,7 @@ TEST(Moves, ChangeTheViewAndResumeWhereTheyShould)
         TestViewer t = viewer_with_line_count(c.line_count);
         t.block().set_top_line(c.top);
         t.block().set_column_offset(c.column);
-        const ResumeAt resume = c.handler(t.viewer(), 0);
+        const ResumeAt resume = c.handler(t.viewer());
         EXPECT_EQ(t.block().top_line(), c.expected_top) << c.name;
         EXPECT_EQ(t.block().column_offset(), c.expected_column) << c.name;
         EXPECT_EQ(resume, c.resume) << c.name;

@@ -13,14 +13,14 @@ using test::TestViewer;
 
 std::string status_numbers(std::uint16_t row, std::uint16_t column)
 {
-    StatusLine line = initial_status_line();
+    StatusLine line = status_line_template;
     fill_status_numbers(line, row, column);
     return std::string(line.begin() + 59, line.end());
 }
 
 TEST(StatusLine, TemplateAndNumbers)
 {
-    const StatusLine line = initial_status_line();
+    const StatusLine line = status_line_template;
     const std::string text(line.begin(), line.end());
     EXPECT_EQ(text.substr(0, 36), "Esc=Quit,T=Print,F=Find,C=Cont,Keys=");
     EXPECT_EQ(text.substr(36, 8), "\x18,\x19,\x1A,\x1B,");
@@ -46,7 +46,7 @@ TEST(StatusLine, TemplateAndNumbers)
         EXPECT_EQ(status_numbers(c.row, c.column), c.tail) << c.row << "," << c.column;
 
     // The comma after End comes back once the numbers shrink again.
-    StatusLine wide = initial_status_line();
+    StatusLine wide = status_line_template;
     fill_status_numbers(wide, 32767, 65535);
     fill_status_numbers(wide, 1, 1);
     EXPECT_EQ(std::string(wide.begin() + 59, wide.end()), "End,Row=0001,Col=001 ");

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "console/memory/memory_pc.h"
 #include "builder/block_builder.h"
 #include "chain/command_chain.h"
+#include "console/memory/memory_pc.h"
 #include "state/viewer.h"
 
 namespace selfdoc {
@@ -31,7 +31,7 @@ PcScreen run_viewer(SegmentLayout layout, const std::vector<Key>& keys)
     pc.push_keys(keys);
     Segment segment(image->data(), layout);
     Viewer viewer(segment, pc);
-    start_viewer(viewer);
+    run_viewer(viewer);
     return pc.screen();
 }
 

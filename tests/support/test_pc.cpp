@@ -2,8 +2,9 @@
 
 #include <stdexcept>
 
-#include "chain/command_chain.h"
 #include "builder/document_text.h"
+#include "chain/command_chain.h"
+#include "console/terminal/host_files.h"
 
 namespace selfdoc::test {
 
@@ -25,6 +26,31 @@ std::unique_ptr<SegmentImage> make_image(std::string_view document, std::string_
     return image;
 }
 
+// The in-memory PC printing to the host's files.
+class HostFilesPc final : public MemoryPc {
+public:
+    bool create_file(const char* name, FileHandle& handle) override
+    {
+        return HostFiles::create_file(name, handle);
+    }
+    bool open_file(const char* name, FileHandle& handle) override
+    {
+        return HostFiles::open_file(name, handle);
+    }
+    std::int32_t write_file(FileHandle handle, const std::uint8_t* bytes, std::uint16_t count) override
+    {
+        return HostFiles::write_file(handle, bytes, count);
+    }
+    void close_file(FileHandle handle) override { HostFiles::close_file(handle); }
+};
+
+std::unique_ptr<MemoryPc> make_pc(Files files)
+{
+    if (files == Files::host)
+        return std::make_unique<HostFilesPc>();
+    return std::make_unique<MemoryPc>();
+}
+
 } // namespace
 
 std::string numbered_lines(int count, const std::string& prefix)
@@ -35,28 +61,29 @@ std::string numbered_lines(int count, const std::string& prefix)
     return text;
 }
 
-TestViewer::TestViewer(std::string_view document, std::string_view title)
-    : m_image(make_image(document, title)), m_segment(m_image->data()), m_viewer(m_segment, m_pc)
+TestViewer::TestViewer(std::string_view document, std::string_view title, Files files)
+    : m_image(make_image(document, title)), m_segment(m_image->data()), m_pc(make_pc(files)),
+      m_viewer(m_segment, *m_pc)
 {
 }
 
 void TestViewer::start(const std::vector<Key>& keys)
 {
-    m_pc.push_keys(keys);
-    start_viewer(m_viewer);
+    m_pc->push_keys(keys);
+    run_viewer(m_viewer);
 }
 
 void TestViewer::type(const std::vector<Key>& keys)
 {
-    m_pc.push_keys(keys);
-    run_chain(m_viewer, ResumeAt::await_command);
+    m_pc->push_keys(keys);
+    read_keys(m_viewer);
 }
 
 std::string TestViewer::row_text(int row) const
 {
     std::string text;
     for (int column = 0; column < screen_columns; ++column)
-        text.push_back(static_cast<char>(m_pc.screen().cell(row, column).character));
+        text.push_back(static_cast<char>(m_pc->screen().cell(row, column).character));
     return text;
 }
 
@@ -69,7 +96,7 @@ std::string TestViewer::row_trimmed(int row) const
 
 std::uint8_t TestViewer::attr(int row, int column) const
 {
-    return m_pc.screen().cell(row, column).attribute;
+    return m_pc->screen().cell(row, column).attribute;
 }
 
 std::string TestViewer::row_attrs(int row) const

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/memory/memory_pc.h"
 #include "builder/block_builder.h"
+#include "console/memory/memory_pc.h"
 #include "state/viewer.h"
 
 namespace selfdoc::test {
@@ -37,11 +37,16 @@ inline constexpr Key ctrl_c{0x2E, 0x03};
 // Lines joined by "\n"; "\n" in the text ends lines as the maker's input does.
 std::string numbered_lines(int count, const std::string& prefix = "line ");
 
+// Where print writes: the in-memory PC's own files, or the host's files,
+// devices and spooler as the terminal viewer reaches them.
+enum class Files { memory, host };
+
 class TestViewer {
 public:
-    explicit TestViewer(std::string_view document, std::string_view title = "TEST TITLE");
+    explicit TestViewer(std::string_view document, std::string_view title = "TEST TITLE",
+                        Files files = Files::memory);
 
-    MemoryPc& pc() { return m_pc; }
+    MemoryPc& pc() { return *m_pc; }
     Viewer& viewer() { return m_viewer; }
     DocumentBlock& block() { return m_viewer.block; }
     [[nodiscard]] const SegmentImage& image() const { return *m_image; }
@@ -62,7 +67,7 @@ public:
 private:
     std::unique_ptr<SegmentImage> m_image;
     Segment m_segment;
-    MemoryPc m_pc;
+    std::unique_ptr<MemoryPc> m_pc;
     Viewer m_viewer;
 };
 

@@ -1,6 +1,6 @@
 #include "console/memory/memory_pc.h"
 
-#include "console/terminal/host_files.h"
+#include <algorithm>
 
 namespace selfdoc {
 
@@ -62,24 +62,45 @@ void MemoryPc::display_string(const std::uint8_t* text)
         m_screen.teletype(*text);
 }
 
+bool MemoryPc::open_handle(const std::string& name, FileHandle& handle)
+{
+    handle = m_next_handle++;
+    m_open[handle] = OpenFile{name, 0};
+    return true;
+}
+
 bool MemoryPc::create_file(const char* name, FileHandle& handle)
 {
-    return HostFiles::create_file(name, handle);
+    if (name[0] == '\0')
+        return false;
+    m_files[name].clear();
+    return open_handle(name, handle);
 }
 
 bool MemoryPc::open_file(const char* name, FileHandle& handle)
 {
-    return HostFiles::open_file(name, handle);
+    if (m_files.count(name) == 0)
+        return false;
+    return open_handle(name, handle);
 }
 
 std::int32_t MemoryPc::write_file(FileHandle handle, const std::uint8_t* bytes, std::uint16_t count)
 {
-    return HostFiles::write_file(handle, bytes, count);
+    const auto open = m_open.find(handle);
+    if (open == m_open.end())
+        return -1;
+    std::vector<std::uint8_t>& file = m_files[open->second.name];
+    const std::size_t end = open->second.position + count;
+    if (file.size() < end)
+        file.resize(end);
+    std::copy(bytes, bytes + count, file.begin() + static_cast<std::ptrdiff_t>(open->second.position));
+    open->second.position = end;
+    return count;
 }
 
 void MemoryPc::close_file(FileHandle handle)
 {
-    HostFiles::close_file(handle);
+    m_open.erase(handle);
 }
 
 } // namespace selfdoc

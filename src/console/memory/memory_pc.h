@@ -1,14 +1,17 @@
-// The in-memory PC: an 80 x 25 screen, a cursor, a queue of keys, and the
-// DOS file services on the host's files. Tests and previews run the viewer
-// on it; the terminal backend presents one on a real terminal.
+// The in-memory PC: an 80 x 25 screen, a cursor, a queue of keys, and DOS
+// file services whose files live in memory, so that running the viewer on
+// it touches nothing outside it. Tests and previews run the viewer on it;
+// the terminal backend presents one on a real terminal, with the host's
+// files in place of these.
 #pragma once
 
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "state/console.h"
 #include "console/memory/pc_screen.h"
+#include "state/console.h"
 
 namespace selfdoc {
 
@@ -39,19 +42,40 @@ public:
     KeyRead read_key() override;
     // Shown at the cursor, as the standard console of the PC does.
     void display_string(const std::uint8_t* text) override;
+    // A file of the memory: created empty or emptied; the DOS device names
+    // are files of their own too. An empty name is refused, as by DOS.
     bool create_file(const char* name, FileHandle& handle) override;
+    // An existing file of the memory, written from its start.
     bool open_file(const char* name, FileHandle& handle) override;
     std::int32_t write_file(FileHandle handle, const std::uint8_t* bytes, std::uint16_t count) override;
     void close_file(FileHandle handle) override;
+
+    // The files written so far, by name.
+    [[nodiscard]] const std::map<std::string, std::vector<std::uint8_t>>& files() const { return m_files; }
+    // Puts a file into the memory before the viewer runs.
+    void put_file(const std::string& name, std::vector<std::uint8_t> bytes)
+    {
+        m_files[name] = std::move(bytes);
+    }
 
 protected:
     // Takes the next queued key, if any.
     bool take_key(Key& key);
 
 private:
+    struct OpenFile {
+        std::string name;
+        std::size_t position = 0;
+    };
+
+    bool open_handle(const std::string& name, FileHandle& handle);
+
     PcScreen m_screen;
     std::deque<Key> m_keys;
     int m_key_reads = 0;
+    std::map<std::string, std::vector<std::uint8_t>> m_files;
+    std::map<FileHandle, OpenFile> m_open;
+    FileHandle m_next_handle = 5; // the first handle DOS gives a program
 };
 
 } // namespace selfdoc

@@ -71,8 +71,7 @@ void PcScreen::teletype(std::uint8_t character)
         scroll_up(1, whole_screen, fill);
     };
     switch (character) {
-    case 0x07:
-        ++m_bells;
+    case 0x07: // the bell sounds; nothing is written
         return;
     case 0x08:
         if (m_cursor.column > 0)

@@ -27,7 +27,6 @@ public:
     [[nodiscard]] Cell cell(int row, int column) const { return m_cells.at(row).at(column); }
     void set_cell(int row, int column, Cell value) { m_cells.at(row).at(column) = value; }
     [[nodiscard]] CursorPosition cursor() const { return m_cursor; }
-    [[nodiscard]] int bell_count() const { return m_bells; }
 
     void set_cursor(std::uint8_t row, std::uint8_t column);
     void scroll_up(std::uint8_t count, Window window, std::uint8_t fill);
@@ -40,7 +39,6 @@ private:
 
     CellGrid m_cells{};
     CursorPosition m_cursor{};
-    int m_bells = 0;
 };
 
 } // namespace selfdoc

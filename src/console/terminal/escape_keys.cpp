@@ -1,100 +1,86 @@
 #include "console/terminal/escape_keys.h"
 
-#include <utility>
-
 namespace selfdoc {
 namespace {
 
 constexpr int kitty_keypad_first = 57399; // KP_0
 constexpr int kitty_keypad_last = 57427;  // KP_BEGIN
 constexpr int kitty_release = 3;
+constexpr int modify_other_keys = 27; // xterm's CSI 27;m;code ~
 constexpr unsigned modifier_shift = 1;
 constexpr unsigned modifier_alt = 2;
 constexpr unsigned modifier_ctrl = 4;
 
-// The keys of the CSI number ~ form.
-std::optional<KeyPress> press_for_tilde_number(int number, Modifiers modifiers)
-{
-    switch (number) {
-    case 1:
-    case 7:
-        return press_of(PcKey::home, modifiers);
-    case 2:
-        return press_of(PcKey::insert, modifiers);
-    case 3:
-        return press_of(PcKey::del, modifiers);
-    case 4:
-    case 8:
-        return press_of(PcKey::end, modifiers);
-    case 5:
-        return press_of(PcKey::page_up, modifiers);
-    case 6:
-        return press_of(PcKey::page_down, modifiers);
-    case kitty_keypad_last:
-        return press_of(PcKey::keypad_centre, modifiers);
-    default:
-        break;
-    }
-    if (number >= 11 && number <= 15)
-        return press_of(function_key(number - 11), modifiers);
-    if (number >= 17 && number <= 21)
-        return press_of(function_key(number - 12), modifiers);
-    if (number == 23 || number == 24)
-        return press_of(function_key(number - 13), modifiers);
-    // rxvt and the Linux console send Shift+F3 to Shift+F10 as F13 to F20.
-    constexpr std::array<std::pair<int, int>, 8> shifted_functions{{
-        {25, 2},
-        {26, 3},
-        {28, 4},
-        {29, 5},
-        {31, 6},
-        {32, 7},
-        {33, 8},
-        {34, 9},
-    }};
-    for (const auto& [code, index] : shifted_functions) {
-        if (code == number) {
-            modifiers.shift = true;
-            return press_of(function_key(index), modifiers);
-        }
-    }
-    return std::nullopt;
-}
+// A number of the CSI number ~ form and its key. rxvt and the Linux
+// console send Shift+F3 to Shift+F10 as F13 to F20.
+struct TildeKey {
+    int number;
+    PcKey key;
+    bool shifted;
+};
 
-// The keys named by a final letter: CSI 1;m X and SS3 X.
-std::optional<KeyPress> press_for_letter(char final, Modifiers modifiers)
-{
-    switch (final) {
-    case 'A':
-        return press_of(PcKey::up, modifiers);
-    case 'B':
-        return press_of(PcKey::down, modifiers);
-    case 'C':
-        return press_of(PcKey::right, modifiers);
-    case 'D':
-        return press_of(PcKey::left, modifiers);
-    case 'H':
-        return press_of(PcKey::home, modifiers);
-    case 'F':
-        return press_of(PcKey::end, modifiers);
-    case 'E':
-    case 'G':
-        return press_of(PcKey::keypad_centre, modifiers);
-    case 'P':
-        return press_of(PcKey::f1, modifiers);
-    case 'Q':
-        return press_of(PcKey::f2, modifiers);
-    case 'R':
-        return press_of(PcKey::f3, modifiers);
-    case 'S':
-        return press_of(PcKey::f4, modifiers);
-    default:
-        return std::nullopt;
-    }
-}
+constexpr TildeKey tilde_keys[] = {
+    {1, PcKey::home, false},
+    {2, PcKey::insert, false},
+    {3, PcKey::del, false},
+    {4, PcKey::end, false},
+    {5, PcKey::page_up, false},
+    {6, PcKey::page_down, false},
+    {7, PcKey::home, false},
+    {8, PcKey::end, false},
+    {11, PcKey::f1, false},
+    {12, PcKey::f2, false},
+    {13, PcKey::f3, false},
+    {14, PcKey::f4, false},
+    {15, PcKey::f5, false},
+    {17, PcKey::f6, false},
+    {18, PcKey::f7, false},
+    {19, PcKey::f8, false},
+    {20, PcKey::f9, false},
+    {21, PcKey::f10, false},
+    {23, PcKey::f11, false},
+    {24, PcKey::f12, false},
+    {25, PcKey::f3, true},
+    {26, PcKey::f4, true},
+    {28, PcKey::f5, true},
+    {29, PcKey::f6, true},
+    {31, PcKey::f7, true},
+    {32, PcKey::f8, true},
+    {33, PcKey::f9, true},
+    {34, PcKey::f10, true},
+    {kitty_keypad_last, PcKey::keypad_centre, false},
+};
+
+// A final letter and its key: CSI 1;m X and SS3 X.
+struct LetterKey {
+    char final;
+    PcKey key;
+};
+
+constexpr LetterKey letter_keys[] = {
+    {'A', PcKey::up},
+    {'B', PcKey::down},
+    {'C', PcKey::right},
+    {'D', PcKey::left},
+    {'H', PcKey::home},
+    {'F', PcKey::end},
+    {'E', PcKey::keypad_centre},
+    {'G', PcKey::keypad_centre},
+    {'P', PcKey::f1},
+    {'Q', PcKey::f2},
+    {'R', PcKey::f3},
+    {'S', PcKey::f4},
+};
+
+// The SS3 finals of the keypad in application mode, beside its digits
+// (SS3 p to y).
+constexpr LetterKey ss3_keypad_keys[] = {
+    {'M', PcKey::keypad_enter}, {'j', PcKey::keypad_star},  {'k', PcKey::keypad_plus},
+    {'m', PcKey::keypad_minus}, {'n', PcKey::keypad_point}, {'o', PcKey::keypad_slash},
+};
 
 // The kitty keypad codes KP_0 to KP_BEGIN, in order.
-constexpr std::array<PcKey, kitty_keypad_last - kitty_keypad_first + 1> kitty_keypad{
+constexpr PcKey kitty_keypad[kitty_keypad_last - kitty_keypad_first + 1] = {
     PcKey::keypad_0,      PcKey::keypad_1,     PcKey::keypad_2,    PcKey::keypad_3,     PcKey::keypad_4,
     PcKey::keypad_5,      PcKey::keypad_6,     PcKey::keypad_7,    PcKey::keypad_8,     PcKey::keypad_9,
     PcKey::keypad_point,  PcKey::keypad_slash, PcKey::keypad_star, PcKey::keypad_minus, PcKey::keypad_plus,
@@ -106,34 +92,64 @@ constexpr std::array<PcKey, kitty_keypad_last - kitty_keypad_first + 1> kitty_ke
     PcKey::keypad_centre,
 };
 
+// The control codes the kitty protocol and modifyOtherKeys report by number.
+struct CodeKey {
+    int code;
+    PcKey key;
+};
+
+constexpr CodeKey code_keys[] = {
+    {0x1B, PcKey::escape},    {0x0D, PcKey::enter},     {0x09, PcKey::tab},
+    {0x08, PcKey::backspace}, {0x7F, PcKey::backspace},
+};
+
+template <typename Row, size_t N, typename Match> const Row* find_row(const Row (&rows)[N], Match match)
+{
+    for (const Row& row : rows) {
+        if (match(row))
+            return &row;
+    }
+    return nullptr;
+}
+
+KeyPress press_for_tilde_number(int number, Modifiers modifiers)
+{
+    const TildeKey* row = find_row(tilde_keys, [number](const TildeKey& r) { return r.number == number; });
+    if (row == nullptr)
+        return {};
+    modifiers.shift = modifiers.shift || row->shifted;
+    return press_of(row->key, modifiers);
+}
+
+KeyPress press_for_letter(char final, Modifiers modifiers)
+{
+    const LetterKey* row = find_row(letter_keys, [final](const LetterKey& r) { return r.final == final; });
+    return row == nullptr ? KeyPress{} : press_of(row->key, modifiers);
+}
+
 // A key by its Unicode code point, as the kitty protocol (CSI code u) and
 // xterm's modifyOtherKeys (CSI 27;m;code ~) report it.
-std::optional<KeyPress> press_for_code(int code, Modifiers modifiers)
+KeyPress press_for_code(int code, Modifiers modifiers)
 {
-    switch (code) {
-    case 0x1B:
-        return press_of(PcKey::escape, modifiers);
-    case 0x0D:
-        return press_of(PcKey::enter, modifiers);
-    case 0x09:
-        return press_of(PcKey::tab, modifiers);
-    case 0x08:
-    case 0x7F:
-        return press_of(PcKey::backspace, modifiers);
-    default:
-        break;
-    }
+    if (const CodeKey* row = find_row(code_keys, [code](const CodeKey& r) { return r.code == code; }))
+        return press_of(row->key, modifiers);
     if (code >= kitty_keypad_first && code <= kitty_keypad_last)
-        return press_of(kitty_keypad.at(static_cast<std::size_t>(code - kitty_keypad_first)), modifiers);
+        return press_of(kitty_keypad[code - kitty_keypad_first], modifiers);
     if (code < 0x20 || code > 0x7E)
-        return std::nullopt;
-    std::optional<KeyPress> press = press_for_character(static_cast<char>(code));
-    if (press) {
-        press->modifiers.alt = modifiers.alt;
-        press->modifiers.ctrl = modifiers.ctrl;
-        press->modifiers.shift = press->modifiers.shift || modifiers.shift;
-    }
+        return {};
+    KeyPress press = press_for_character(static_cast<char>(code));
+    press.modifiers.alt = modifiers.alt;
+    press.modifiers.ctrl = modifiers.ctrl;
+    press.modifiers.shift = press.modifiers.shift || modifiers.shift;
     return press;
+}
+
+// rxvt marks Shift, Ctrl and both by the final byte of CSI number.
+KeyPress press_for_rxvt_final(char final, int number, Modifiers modifiers)
+{
+    modifiers.shift = modifiers.shift || final == '$' || final == '@';
+    modifiers.ctrl = modifiers.ctrl || final == '^' || final == '@';
+    return press_for_tilde_number(number, modifiers);
 }
 
 } // namespace
@@ -142,7 +158,7 @@ int ControlSequence::value(int index, int part, int fallback) const
 {
     if (index >= count || index >= max_parameters)
         return fallback;
-    const int found = values.at(static_cast<std::size_t>(index)).at(static_cast<std::size_t>(part));
+    const int found = values[index][part];
     return found < 0 ? fallback : found;
 }
 
@@ -156,83 +172,53 @@ Modifiers modifiers_of(int parameter)
     };
 }
 
-std::optional<KeyPress> press_for_csi(const ControlSequence& sequence)
+KeyPress press_for_csi(const ControlSequence& sequence)
 {
     if (sequence.marker != 0 || sequence.count > ControlSequence::max_parameters)
-        return std::nullopt;
+        return {};
     Modifiers modifiers = modifiers_of(sequence.value(1, 0, 1));
     const int number = sequence.value(0, 0, 1);
-    switch (sequence.final) {
-    case 'u':
-        if (sequence.value(1, 1, 1) == kitty_release)
-            return std::nullopt;
-        return press_for_code(number, modifiers);
-    case '~':
-        if (number == 27) // xterm's modifyOtherKeys
-            return press_for_code(sequence.value(2, 0, 0), modifiers);
+    const char final = sequence.final;
+    if (final == 'u')
+        return sequence.value(1, 1, 1) == kitty_release ? KeyPress{} : press_for_code(number, modifiers);
+    if (final == '~' && number == modify_other_keys)
+        return press_for_code(sequence.value(2, 0, 0), modifiers);
+    if (final == '~')
         return press_for_tilde_number(number, modifiers);
-    // rxvt marks Shift, Ctrl and both by the final byte.
-    case '$':
-        modifiers.shift = true;
-        return press_for_tilde_number(number, modifiers);
-    case '^':
-        modifiers.ctrl = true;
-        return press_for_tilde_number(number, modifiers);
-    case '@':
-        modifiers.ctrl = true;
-        modifiers.shift = true;
-        return press_for_tilde_number(number, modifiers);
-    case 'Z':
+    if (final == '$' || final == '^' || final == '@')
+        return press_for_rxvt_final(final, number, modifiers);
+    if (final == 'Z') {
         modifiers.shift = true;
         return press_of(PcKey::tab, modifiers);
-    case 'a':
-    case 'b':
-    case 'c':
-    case 'd':
-        modifiers.shift = true;
-        return press_for_letter(static_cast<char>(sequence.final - 'a' + 'A'), modifiers);
-    default:
-        return press_for_letter(sequence.final, modifiers);
     }
+    // rxvt's Shift+arrows.
+    if (final >= 'a' && final <= 'd') {
+        modifiers.shift = true;
+        return press_for_letter(static_cast<char>(final - 'a' + 'A'), modifiers);
+    }
+    return press_for_letter(final, modifiers);
 }
 
-std::optional<KeyPress> press_for_ss3(int modifier, char final)
+KeyPress press_for_ss3(int modifier, char final)
 {
-    const Modifiers modifiers = modifiers_of(modifier);
-    // The keypad in application mode.
+    Modifiers modifiers = modifiers_of(modifier);
     if (final >= 'p' && final <= 'y')
         return press_of(keypad_digit(final - 'p'), modifiers);
-    switch (final) {
-    case 'M':
-        return press_of(PcKey::keypad_enter, modifiers);
-    case 'j':
-        return press_of(PcKey::keypad_star, modifiers);
-    case 'k':
-        return press_of(PcKey::keypad_plus, modifiers);
-    case 'm':
-        return press_of(PcKey::keypad_minus, modifiers);
-    case 'n':
-        return press_of(PcKey::keypad_point, modifiers);
-    case 'o':
-        return press_of(PcKey::keypad_slash, modifiers);
+    if (const LetterKey* row =
+            find_row(ss3_keypad_keys, [final](const LetterKey& r) { return r.final == final; }))
+        return press_of(row->key, modifiers);
     // rxvt's Ctrl+arrows.
-    case 'a':
-    case 'b':
-    case 'c':
-    case 'd': {
-        Modifiers with_ctrl = modifiers;
-        with_ctrl.ctrl = true;
-        return press_for_letter(static_cast<char>(final - 'a' + 'A'), with_ctrl);
+    if (final >= 'a' && final <= 'd') {
+        modifiers.ctrl = true;
+        return press_for_letter(static_cast<char>(final - 'a' + 'A'), modifiers);
     }
-    default:
-        return press_for_letter(final, modifiers);
-    }
+    return press_for_letter(final, modifiers);
 }
 
-std::optional<KeyPress> press_for_linux_function(char final)
+KeyPress press_for_linux_function(char final)
 {
     if (final < 'A' || final > 'E')
-        return std::nullopt;
+        return {};
     return press_of(function_key(final - 'A'));
 }
 

@@ -1,9 +1,9 @@
-// The table of terminal escape sequences for keys: what xterm, the Linux
+// The terminal escape sequences for keys, as tables: what xterm, the Linux
 // console, rxvt and the kitty keyboard protocol send for each key press.
 #pragma once
 
-#include <array>
-#include <optional>
+#include <stddef.h>
+#include <stdint.h>
 
 #include "rules/pc_keyboard.h"
 
@@ -18,20 +18,20 @@ struct ControlSequence {
     char marker = 0; // '?', '>', '<', '=' or 0
     char final = 0;
     int count = 0; // as many as came, even past those kept
-    std::array<std::array<int, max_parts>, max_parameters> values{};
+    int values[max_parameters][max_parts] = {};
 
     // Parameter index, sub-parameter part; fallback when left out.
     [[nodiscard]] int value(int index, int part, int fallback) const;
 };
 
-// The key press a control sequence stands for, if it is one.
-[[nodiscard]] std::optional<KeyPress> press_for_csi(const ControlSequence& sequence);
+// The key press a control sequence stands for; not valid when it is none.
+[[nodiscard]] KeyPress press_for_csi(const ControlSequence& sequence);
 
 // The key press for SS3 (ESC O) with an optional modifier digit and final.
-[[nodiscard]] std::optional<KeyPress> press_for_ss3(int modifier, char final);
+[[nodiscard]] KeyPress press_for_ss3(int modifier, char final);
 
 // The Linux console's F1-F5: ESC [ [ A to E.
-[[nodiscard]] std::optional<KeyPress> press_for_linux_function(char final);
+[[nodiscard]] KeyPress press_for_linux_function(char final);
 
 // The modifiers of a terminal's modifier parameter (1 + bits).
 [[nodiscard]] Modifiers modifiers_of(int parameter);

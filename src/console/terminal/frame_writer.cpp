@@ -1,6 +1,7 @@
 #include "console/terminal/frame_writer.h"
 
 #include "console/terminal/glyphs.h"
+#include "rules/code_page_437.h"
 
 namespace selfdoc {
 namespace {

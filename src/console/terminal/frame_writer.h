@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "state/console.h"
 #include "console/memory/pc_screen.h"
-#include "console/terminal/pc_colours.h"
+#include "console/terminal/colour_codes.h"
+#include "state/console.h"
 
 namespace selfdoc {
 

@@ -1,8 +1,9 @@
 #include "console/terminal/key_decoder.h"
 
 #include "console/terminal/escape_keys.h"
-#include "console/terminal/glyphs.h"
+#include "rules/code_page_437.h"
 #include "rules/pc_keyboard.h"
+#include "rules/utf8.h"
 
 namespace selfdoc {
 namespace {
@@ -26,8 +27,10 @@ ControlSequence parse_parameters(std::string_view text, char marker, char final)
     ControlSequence sequence;
     sequence.marker = marker;
     sequence.final = final;
-    for (auto& parameter : sequence.values)
-        parameter.fill(-1);
+    for (auto& parameter : sequence.values) {
+        for (int& part : parameter)
+            part = -1;
+    }
     if (text.empty())
         return sequence;
     int index = 0;
@@ -47,19 +50,17 @@ ControlSequence parse_parameters(std::string_view text, char marker, char final)
         if (byte < '0' || byte > '9' || index >= ControlSequence::max_parameters ||
             part >= ControlSequence::max_parts)
             continue;
-        int& value = sequence.values.at(static_cast<std::size_t>(index)).at(static_cast<std::size_t>(part));
+        int& value = sequence.values[index][part];
         value = (value < 0 ? 0 : value) * 10 + (byte - '0');
         value = value > 0xFFFFFF ? 0xFFFFFF : value;
     }
     return sequence;
 }
 
-std::optional<Key> key_of(std::optional<KeyPress> press, bool alt)
+Key key_of(KeyPress press, bool alt)
 {
-    if (!press)
-        return std::nullopt;
-    press->modifiers.alt = press->modifiers.alt || alt;
-    return bios_key(*press);
+    press.modifiers.alt = press.modifiers.alt || alt;
+    return bios_key(press);
 }
 
 } // namespace
@@ -93,10 +94,10 @@ Key KeyDecoder::take_key()
     return key;
 }
 
-void KeyDecoder::push(std::optional<Key> key)
+void KeyDecoder::push(Key key)
 {
-    if (key)
-        m_keys.push_back(*key);
+    if (key.scan != scan::none || key.character != 0)
+        m_keys.push_back(key);
 }
 
 void KeyDecoder::decode(bool flush)
@@ -117,7 +118,7 @@ std::size_t KeyDecoder::decode_one(std::string_view bytes, bool flush, bool alt)
     if (first == escape)
         return decode_escape(bytes, flush, alt);
     if (first >= 0x80)
-        return decode_utf8(bytes, flush);
+        return decode_character(bytes, flush);
     push(key_of(press_for_byte(first), alt));
     return 1;
 }
@@ -221,34 +222,18 @@ std::size_t KeyDecoder::decode_ss3(std::string_view bytes, bool alt)
     return end + 1;
 }
 
-std::size_t KeyDecoder::decode_utf8(std::string_view bytes, bool flush)
+std::size_t KeyDecoder::decode_character(std::string_view bytes, bool flush)
 {
-    const auto first = static_cast<unsigned char>(bytes.front());
-    std::size_t length = 0;
-    char32_t code_point = 0;
-    if ((first & 0xE0U) == 0xC0U) {
-        length = 2;
-        code_point = first & 0x1FU;
-    } else if ((first & 0xF0U) == 0xE0U) {
-        length = 3;
-        code_point = first & 0x0FU;
-    } else if ((first & 0xF8U) == 0xF0U) {
-        length = 4;
-        code_point = first & 0x07U;
-    } else {
-        return 1; // not a lead byte
-    }
-    for (std::size_t index = 1; index < length; ++index) {
-        if (index >= bytes.size())
-            return flush ? index : 0;
-        const auto next = static_cast<unsigned char>(bytes[index]);
-        if ((next & 0xC0U) != 0x80U)
-            return index;
-        code_point = (code_point << 6U) | (next & 0x3FU);
-    }
-    if (const std::optional<std::uint8_t> character = cp437_from_code_point(code_point))
-        push(Key{0, *character});
-    return length;
+    const Utf8Decoded decoded =
+        decode_utf8(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    if (decoded.status == Utf8Status::incomplete)
+        return flush ? decoded.length : 0;
+    if (decoded.status == Utf8Status::invalid)
+        return decoded.length;
+    std::uint8_t character = 0;
+    if (typed_byte(decoded.code_point, character))
+        push(Key{scan::none, character});
+    return decoded.length;
 }
 
 } // namespace selfdoc

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "state/console.h"
+#include "rules/scan_codes.h"
 
 namespace selfdoc {
 
@@ -53,8 +53,8 @@ private:
     std::size_t decode_escape(std::string_view bytes, bool flush, bool alt);
     std::size_t decode_csi(std::string_view bytes, bool alt);
     std::size_t decode_ss3(std::string_view bytes, bool alt);
-    std::size_t decode_utf8(std::string_view bytes, bool flush);
-    void push(std::optional<Key> key);
+    std::size_t decode_character(std::string_view bytes, bool flush);
+    void push(Key key);
 
     std::string m_pending;
     std::int64_t m_pending_since = 0;

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "console/memory/pc_screen.h"
+#include "console/terminal/colour_codes.h"
 #include "console/terminal/frame_writer.h"
-#include "console/terminal/pc_colours.h"
 
 namespace selfdoc {
 

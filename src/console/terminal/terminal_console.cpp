@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include "console/terminal/host_files.h"
 #include "console/terminal/terminal_codes.h"
 
 namespace selfdoc {
@@ -112,8 +113,6 @@ void TerminalConsole::present()
 
 KeyRead TerminalConsole::read_key()
 {
-    if (!m_started)
-        return MemoryPc::read_key();
     // Keys typed ahead are carried out first, each without a frame between.
     take_input(0);
     bool presented = false;
@@ -141,7 +140,7 @@ KeyRead TerminalConsole::read_key()
 
 void TerminalConsole::display_string(const std::uint8_t* text)
 {
-    if (!m_started || m_stdout_is_terminal) {
+    if (m_stdout_is_terminal) {
         MemoryPc::display_string(text);
         return;
     }
@@ -157,9 +156,29 @@ void TerminalConsole::display_string(const std::uint8_t* text)
     }
 }
 
+bool TerminalConsole::create_file(const char* name, FileHandle& handle)
+{
+    return HostFiles::create_file(name, handle);
+}
+
+bool TerminalConsole::open_file(const char* name, FileHandle& handle)
+{
+    return HostFiles::open_file(name, handle);
+}
+
+std::int32_t TerminalConsole::write_file(FileHandle handle, const std::uint8_t* bytes, std::uint16_t count)
+{
+    return HostFiles::write_file(handle, bytes, count);
+}
+
+void TerminalConsole::close_file(FileHandle handle)
+{
+    HostFiles::close_file(handle);
+}
+
 void TerminalConsole::finish()
 {
-    if (!m_started || m_finished)
+    if (m_finished)
         return;
     const std::int64_t give_up = monotonic_ms() + answer_wait_ms;
     while (!m_decoder.attributes_answered() && !m_ended) {

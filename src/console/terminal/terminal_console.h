@@ -27,6 +27,11 @@ public:
     // To the standard output: onto the screen when that is the terminal,
     // into the redirection otherwise.
     void display_string(const std::uint8_t* text) override;
+    // Print reaches the host's files, devices and print spooler.
+    bool create_file(const char* name, FileHandle& handle) override;
+    bool open_file(const char* name, FileHandle& handle) override;
+    std::int32_t write_file(FileHandle handle, const std::uint8_t* bytes, std::uint16_t count) override;
+    void close_file(FileHandle handle) override;
     // Presents the last frame and gives the terminal back.
     void finish();
 

@@ -1,8 +1,8 @@
 // The DOS program's entry into the viewer core: the console of the BIOS and
 // DOS services, the segment with the layout that the image records, and
 // the one viewer state for the whole run.
-#include "console/dos/dos_console.h"
 #include "chain/command_chain.h"
+#include "console/dos/dos_console.h"
 #include "state/segment.h"
 #include "state/viewer.h"
 
@@ -15,7 +15,7 @@ struct DosImageLayout {
 // Placed by the start-up code and the linker script.
 extern "C" const DosImageLayout dos_layout;
 // The program's segment from offset 0: a near pointer is an address.
-extern "C" std::uint8_t dos_segment_base[];
+extern "C" uint8_t dos_segment_base[];
 
 extern "C" void dos_main()
 {
@@ -23,5 +23,5 @@ extern "C" void dos_main()
     static selfdoc::Segment segment(dos_segment_base,
                                     selfdoc::SegmentLayout{dos_layout.title_line, dos_layout.block});
     static selfdoc::Viewer viewer(segment, console);
-    selfdoc::start_viewer(viewer);
+    selfdoc::run_viewer(viewer);
 }

@@ -2,18 +2,18 @@
 // fills the compiler emits, and the slot of a pure virtual function. The
 // copies use the string instructions; DS and ES both hold the program's
 // segment and the direction flag is clear.
-#include <cstddef>
+#include <stddef.h>
 
 extern "C" {
 
-void* memcpy(void* destination, const void* source, std::size_t count)
+void* memcpy(void* destination, const void* source, size_t count)
 {
     void* out = destination;
     asm volatile("rep movsb" : "+D"(out), "+S"(source), "+c"(count) : : "memory");
     return destination;
 }
 
-void* memmove(void* destination, const void* source, std::size_t count)
+void* memmove(void* destination, const void* source, size_t count)
 {
     auto* to = static_cast<unsigned char*>(destination);
     const auto* from = static_cast<const unsigned char*>(source);
@@ -26,18 +26,18 @@ void* memmove(void* destination, const void* source, std::size_t count)
     return destination;
 }
 
-void* memset(void* destination, int value, std::size_t count)
+void* memset(void* destination, int value, size_t count)
 {
     void* out = destination;
     asm volatile("rep stosb" : "+D"(out), "+c"(count) : "a"(value) : "memory");
     return destination;
 }
 
-int memcmp(const void* first, const void* second, std::size_t count)
+int memcmp(const void* first, const void* second, size_t count)
 {
     const auto* a = static_cast<const unsigned char*>(first);
     const auto* b = static_cast<const unsigned char*>(second);
-    for (std::size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < count; ++i) {
         if (a[i] != b[i])
             return a[i] < b[i] ? -1 : 1;
     }

@@ -2,10 +2,10 @@
 #include <cstdio>
 #include <string>
 
-#include "console/terminal/terminal_console.h"
 #include "chain/command_chain.h"
-#include "state/viewer.h"
+#include "console/terminal/terminal_console.h"
 #include "document/viewer_segment.h"
+#include "state/viewer.h"
 
 int main()
 {
@@ -17,7 +17,7 @@ int main()
     }
     selfdoc::Segment segment(selfdoc::viewer_segment);
     selfdoc::Viewer viewer(segment, terminal);
-    selfdoc::start_viewer(viewer);
+    selfdoc::run_viewer(viewer);
     terminal.finish();
     return 0;
 }

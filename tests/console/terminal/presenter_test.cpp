@@ -7,6 +7,7 @@
 
 #include "console/memory/pc_screen.h"
 #include "console/terminal/glyphs.h"
+#include "rules/code_page_437.h"
 #include "vt_screen.h"
 
 namespace selfdoc {
@@ -30,7 +31,7 @@ void expect_shows(const VtScreen& vt, const PcScreen& screen, int columns, int r
             }
             const Cell cell = screen.cell(row, column);
             const bool blank = glyph_is_blank(cell.character);
-            wrong += shown.glyph != glyph_code_point(cell.character);
+            wrong += shown.glyph != screen_glyph(cell.character);
             wrong += shown.background != cell.attribute >> 4;
             wrong += !blank && shown.foreground != (cell.attribute & 0x0F);
         }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/terminal/pc_colours.h"
+#include "console/terminal/colour_codes.h"
 
 namespace selfdoc {
 namespace {

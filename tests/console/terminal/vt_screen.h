@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/terminal/pc_colours.h"
+#include "console/terminal/colour_codes.h"
 
 namespace selfdoc::testing {
 
@@ -272,7 +272,7 @@ private:
     int pc_colour_of_rgb(int red, int green, int blue)
     {
         for (std::size_t index = 0; index < vga_palette.size(); ++index) {
-            const Rgb rgb = vga_palette.at(index);
+            const Rgb rgb = vga_palette[index];
             if (rgb.red == red && rgb.green == green && rgb.blue == blue)
                 return static_cast<int>(index);
         }

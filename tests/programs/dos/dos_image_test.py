@@ -140,8 +140,8 @@ class DosImage(unittest.TestCase):
         script = "T 'PRINTED.TXT' Enter"
         with tempfile.TemporaryDirectory() as cwd:
             expected_screen = self.preview("sample", script, cwd=cwd)
-            with open(os.path.join(cwd, "PRINTED.TXT"), "rb") as f:
-                host_output = f.read()
+            # A preview prints into its own memory, never to a file.
+            self.assertEqual(os.listdir(cwd), [])
         pc = real_mode_pc.RealModePc(self.programs["sample"], self.keys(script)).run()
         raw = os.path.join(self.work.name, "print.raw")
         with open(raw, "wb") as f:
@@ -150,7 +150,6 @@ class DosImage(unittest.TestCase):
         with open(self.documents["sample"], "rb") as f:
             text = f.read().replace(b"\n", b"\r\n") + b"        \x1a\r\n"
         self.assertEqual(bytes(pc.files["PRINTED.TXT"]), text)
-        self.assertEqual(host_output, text)
         file_calls = [c for c in pc.calls if c[0] == 0x21 and c[1] != 0x09]
         self.assertEqual(file_calls, [(0x21, 0x3C), (0x21, 0x40), (0x21, 0x3E)])
 

@@ -1,4 +1,4 @@
-#include "field/edit_field.h"
+#include "field/field_editor.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/memory/memory_pc.h"
-#include "field/field_places.h"
+#include "field/field_drawing.h"
 #include "support/screen_dump.h"
 
 namespace selfdoc {
@@ -102,24 +102,53 @@ template <std::uint8_t C, std::uint8_t S> void set_record(InputField<C, S>& fiel
 }
 
 struct Edit {
-    std::uint8_t result = 0;
-    int index = 0; // the cursor's column less the first cell's
+    std::uint8_t result = 0; // field_enter, field_esc, or 0 when the keys ran out first
+    int index = 0;           // the cursor's column less the first cell's
 };
 
 constexpr std::uint8_t field_row = 24;
 constexpr std::uint8_t field_column = 19;
 
+ResumeAt no_finish(Viewer& /*viewer*/, std::uint8_t /*ended_by*/)
+{
+    return ResumeAt::leave;
+}
+
+// The rules alone: the keys into the step function, no console.
+template <std::uint8_t C, std::uint8_t S>
+Edit step_through(InputField<C, S>& record, std::uint8_t& insert_mode, const std::vector<Key>& keys)
+{
+    FieldView field(record);
+    std::uint8_t index = 0;
+    for (const Key key : keys) {
+        const FieldStep step = field_step(field, insert_mode, index, key);
+        if (step.done)
+            return Edit{step.ended_by, index};
+    }
+    return Edit{0, index};
+}
+
+// The edit on the in-memory PC: started at the cursor, the keys taken one
+// by one as the chain takes them.
 class FieldEditor : public ::testing::Test {
 protected:
     template <std::uint8_t C, std::uint8_t S>
     Edit edit(InputField<C, S>& field, const std::vector<Key>& keys, std::uint8_t column = field_column)
     {
-        pc.push_keys(keys);
         pc.set_cursor(field_row, column);
+        FieldEdit state;
+        begin_field_edit(pc, state, field, no_finish);
         Edit result;
-        result.result = edit_field(pc, insert_mode, field);
+        for (const Key key : keys) {
+            const FieldStep step = take_field_key(pc, state, insert_mode, key);
+            if (step.done) {
+                result.result = step.ended_by;
+                break;
+            }
+        }
         result.index = pc.read_cursor().column - column;
         EXPECT_EQ(pc.read_cursor().row, field_row);
+        EXPECT_EQ(result.index, state.index);
         return result;
     }
 
@@ -146,7 +175,7 @@ struct LineCase {
 };
 
 // The four-place field of go to line exercises every rule near its ends.
-TEST_F(FieldEditor, KeyRulesOnTheLineField)
+TEST(FieldStep, KeyRulesOnTheLineField)
 {
     const LineCase cases[] = {
         {"overwrite replaces from the left", "12|_", 0, {typed('5')}, "52|_", 1},
@@ -208,10 +237,10 @@ TEST_F(FieldEditor, KeyRulesOnTheLineField)
         SCOPED_TRACE(c.what);
         LineField field;
         set_record(field, c.before);
-        insert_mode = c.mode;
+        std::uint8_t insert_mode = c.mode;
         std::vector<Key> keys = c.keys;
         keys.push_back(key::enter);
-        const Edit e = edit(field, keys);
+        const Edit e = step_through(field, insert_mode, keys);
         EXPECT_EQ(e.result, field_enter);
         EXPECT_EQ(record_text(field), c.after);
         EXPECT_EQ(e.index, c.index);
@@ -249,15 +278,6 @@ TEST_F(FieldEditor, EscEmptiesTheRecordButLeavesTheScreen)
     EXPECT_EQ(record_text(field), "|_");
     EXPECT_EQ(edit(field, {key::enter}).result, field_enter);
     EXPECT_EQ(cells(field_column, 4), "    ");
-}
-
-TEST_F(FieldEditor, EndedKeyboardReturnsAtOnce)
-{
-    LineField field;
-    set_record(field, "42|_");
-    const Edit e = edit(field, {typed('7')});
-    EXPECT_EQ(e.result, field_ended);
-    EXPECT_EQ(record_text(field), "72|_");
 }
 
 TEST_F(FieldEditor, TargetFieldsSecondSparePlaceIsInsideTheRecord)
