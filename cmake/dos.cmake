@@ -1,8 +1,9 @@
 # The DOS viewer: the viewer core and the DOS console services compiled to
-# 16-bit real-mode code by the host g++ (-m16), linked by ld into one flat
-# load module that starts at 0x0100 (dos/selfdoc-dos.bin), which mkselfdoc
+# 16-bit real-mode code by g++ (-m16), linked by ld into one flat load
+# module that starts at 0x0100 (dos/selfdoc-dos.bin), which mkselfdoc
 # carries to make DOS programs. Plain custom commands: the host build and
-# its flags are left alone.
+# its flags are left alone, and the host build may use another compiler
+# (clang): the real-mode code is always g++'s, found beside it or on PATH.
 option(SELFDOC_DOS "Build the DOS viewer and let mkselfdoc pack --target dos" ON)
 
 set(SELFDOC_DOS_INCBIN "")
@@ -11,14 +12,25 @@ set(SELFDOC_DOS_DIR ${PROJECT_BINARY_DIR}/dos)
 set(SELFDOC_DOS_SOURCE ${PROJECT_SOURCE_DIR}/src/programs/dos)
 set(SELFDOC_DOS_CONSOLE ${PROJECT_SOURCE_DIR}/src/console/dos)
 
+# The g++ that builds the real-mode code: the host compiler when it is g++,
+# else the g++ on PATH.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(SELFDOC_DOS_CXX ${CMAKE_CXX_COMPILER} CACHE FILEPATH "The g++ that compiles the DOS viewer")
+else()
+  find_program(SELFDOC_DOS_CXX NAMES g++ DOC "The g++ that compiles the DOS viewer")
+endif()
+
 # Whether g++ -m16 and ld -m elf_i386 make a flat real-mode image here.
 function(selfdoc_dos_probe result ld_flags)
   set(probe ${SELFDOC_DOS_DIR}/probe)
   file(MAKE_DIRECTORY ${probe})
   file(WRITE ${probe}/probe.cpp "extern \"C\" int probe(int a) { return a * 3; }\n")
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -m16 -march=i386 -ffreestanding -fno-pic -c probe.cpp -o probe.o
-                  WORKING_DIRECTORY ${probe} RESULT_VARIABLE compiled OUTPUT_QUIET ERROR_QUIET)
   set(${result} OFF PARENT_SCOPE)
+  if(NOT SELFDOC_DOS_CXX)
+    return()
+  endif()
+  execute_process(COMMAND ${SELFDOC_DOS_CXX} -m16 -march=i386 -ffreestanding -fno-pic -c probe.cpp -o probe.o
+                  WORKING_DIRECTORY ${probe} RESULT_VARIABLE compiled OUTPUT_QUIET ERROR_QUIET)
   if(NOT compiled EQUAL 0 OR NOT SELFDOC_DOS_LD OR NOT CMAKE_OBJCOPY)
     return()
   endif()
@@ -40,7 +52,7 @@ if(SELFDOC_DOS)
   set(dos_ld_flags "")
   selfdoc_dos_probe(dos_toolchain dos_ld_flags)
   if(NOT dos_toolchain)
-    message(STATUS "DOS viewer: skipped (g++ -m16 or ld -m elf_i386 cannot build it here); "
+    message(STATUS "DOS viewer: skipped (no g++ whose -m16 and ld -m elf_i386 build it here); "
                    "mkselfdoc pack --target dos will say so")
   else()
     set(SELFDOC_DOS_BUILT ON)
@@ -48,18 +60,13 @@ if(SELFDOC_DOS)
 endif()
 
 if(SELFDOC_DOS_BUILT)
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=include
+  execute_process(COMMAND ${SELFDOC_DOS_CXX} -print-file-name=include
                   OUTPUT_VARIABLE gcc_include OUTPUT_STRIP_TRAILING_WHITESPACE)
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpversion
-                  OUTPUT_VARIABLE gcc_major OUTPUT_STRIP_TRAILING_WHITESPACE)
-  string(REGEX REPLACE "\\..*" "" gcc_major "${gcc_major}")
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
-                  OUTPUT_VARIABLE gcc_machine OUTPUT_STRIP_TRAILING_WHITESPACE)
 
   # Real mode, 386 instructions, no library underneath: no exceptions, no
-  # run-time types, no guards for threads, no floating point. The library
-  # headers are the host's (only <array>, <cstdint> and <cstddef> are used);
-  # an empty gnu/stubs-32.h stands in for a 32-bit C library.
+  # run-time types, no guards for threads, no floating point. The only
+  # headers are the compiler's own freestanding ones (<stdint.h>,
+  # <stddef.h>) and the project's.
   set(SELFDOC_DOS_CXX_FLAGS
     -std=c++20 -m16 -march=i386 -Os -ffreestanding -fno-pic -fno-exceptions -fno-rtti
     -fno-threadsafe-statics -fno-asynchronous-unwind-tables -mregparm=3 -mpreferred-stack-boundary=2
@@ -67,9 +74,6 @@ if(SELFDOC_DOS_BUILT)
     -fno-stack-protector -fcf-protection=none -ffunction-sections -fdata-sections
     -Wall -Wextra -Wpedantic
     -nostdinc -isystem ${gcc_include}
-    -isystem /usr/include/c++/${gcc_major} -isystem /usr/include/${gcc_machine}/c++/${gcc_major}
-    -isystem ${SELFDOC_DOS_CONSOLE}/include
-    -isystem /usr/include/${gcc_machine} -isystem /usr/include
     -I${PROJECT_SOURCE_DIR}/src)
 
   get_target_property(dos_core_sources selfdoc_core SOURCES)
@@ -85,7 +89,7 @@ if(SELFDOC_DOS_BUILT)
   set(dos_start_object ${SELFDOC_DOS_DIR}/obj/dos_start.o)
   add_custom_command(
     OUTPUT ${dos_start_object}
-    COMMAND ${CMAKE_CXX_COMPILER} -m16 -c ${SELFDOC_DOS_SOURCE}/dos_start.S -o ${dos_start_object}
+    COMMAND ${SELFDOC_DOS_CXX} -m16 -c ${SELFDOC_DOS_SOURCE}/dos_start.S -o ${dos_start_object}
     DEPENDS ${SELFDOC_DOS_SOURCE}/dos_start.S
     COMMENT "DOS viewer: assembling the start-up code"
     VERBATIM)
@@ -96,7 +100,7 @@ if(SELFDOC_DOS_BUILT)
     set(object ${SELFDOC_DOS_DIR}/obj/${name}.o)
     add_custom_command(
       OUTPUT ${object}
-      COMMAND ${CMAKE_CXX_COMPILER} ${SELFDOC_DOS_CXX_FLAGS} -MD -MF ${object}.d -c ${source} -o ${object}
+      COMMAND ${SELFDOC_DOS_CXX} ${SELFDOC_DOS_CXX_FLAGS} -MD -MF ${object}.d -c ${source} -o ${object}
       DEPENDS ${source}
       DEPFILE ${object}.d
       COMMENT "DOS viewer: compiling ${name}"
@@ -123,3 +127,4 @@ endif()
 set(SELFDOC_DOS_BUILT ${SELFDOC_DOS_BUILT} PARENT_SCOPE)
 set(SELFDOC_DOS_BIN ${SELFDOC_DOS_BIN} PARENT_SCOPE)
 set(SELFDOC_DOS_CXX_FLAGS ${SELFDOC_DOS_CXX_FLAGS} PARENT_SCOPE)
+set(SELFDOC_DOS_CXX ${SELFDOC_DOS_CXX} PARENT_SCOPE)

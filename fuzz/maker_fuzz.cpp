@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "builder/block_builder.h"
-#include "state/document_block.h"
+#include "builder/document_text.h"
 #include "fuzz_check.h"
 #include "maker/document_source.h"
-#include "builder/document_text.h"
 #include "maker/encoding.h"
 #include "maker/lint.h"
 #include "maker/packed_viewer.h"
+#include "state/document_block.h"
 
 namespace selfdoc::fuzz {
 namespace {

@@ -8,6 +8,8 @@ namespace selfdoc {
 
 namespace {
 
+// The prompt starts with blanks over row 2, which the clear has just
+// blanked: they show nothing, and the hint goes to row 3.
 constexpr size_t prompt_lead_blanks = 53;
 constexpr char prompt_hint[] = "  If you want to print the file enter LPT1 or LPT2";
 constexpr char prompt_entry[] = "  ENTER: ";

@@ -10,9 +10,11 @@
 
 namespace selfdoc {
 
+// For DOS string output, ended by a dollar sign: 53 blanks, CR LF, the
+// 50-character hint, CR LF LF, "  ENTER: " and the dollar sign.
 inline constexpr size_t print_prompt_size = 118;
-// For DOS string output, ended by a dollar sign.
 extern const FixedArray<uint8_t, print_prompt_size> print_prompt;
+// The row the prompt starts on; its field comes to row 5, column 9.
 inline constexpr uint8_t print_prompt_row = 2;
 
 ResumeAt print_document(Viewer& viewer);

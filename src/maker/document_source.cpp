@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "state/segment.h"
 #include "builder/document_text.h"
 #include "builder/file_bytes.h"
+#include "state/segment.h"
 
 namespace selfdoc {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <elf.h>
 
-#include "state/segment.h"
 #include "document/viewer_segment.h"
+#include "state/segment.h"
 
 namespace selfdoc {
 

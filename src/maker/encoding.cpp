@@ -94,9 +94,9 @@ Transcoded to_cp437(std::span<const std::uint8_t> input, Encoding encoding)
         }
         const char32_t c = decoded.code_point;
         std::optional<std::uint8_t> byte;
-        if (c == 0x0A || c == 0x0D || c == 0x00 || c == 0x1A)
-            byte = static_cast<std::uint8_t>(c);
-        else if ((c >= 0x01 && c < 0x20) || c == 0x7F)
+        // Line ends, NUL, Ctrl+Z and the other control characters stand
+        // for themselves; every other character for the byte of its glyph.
+        if (c < 0x20 || c == 0x7F)
             byte = static_cast<std::uint8_t>(c);
         else if (std::uint8_t glyph = 0; glyph_byte(c, glyph))
             byte = glyph;

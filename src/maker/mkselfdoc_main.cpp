@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "state/segment.h"
+#include "builder/file_bytes.h"
 #include "maker/command_line.h"
 #include "maker/dos_program.h"
 #include "maker/encoding.h"
-#include "builder/file_bytes.h"
 #include "maker/key_script.h"
 #include "maker/output_file.h"
 #include "maker/pack.h"
 #include "maker/packed_viewer.h"
 #include "maker/preview.h"
+#include "state/segment.h"
 
 extern "C" const std::uint8_t selfdoc_viewer_image[];
 extern "C" const std::uint8_t selfdoc_viewer_image_end[];

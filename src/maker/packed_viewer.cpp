@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "state/document_block.h"
 #include "maker/dos_program.h"
 #include "maker/elf_section.h"
+#include "state/document_block.h"
 
 namespace selfdoc {
 

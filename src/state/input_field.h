@@ -57,10 +57,11 @@ template <uint8_t Capacity, uint8_t Spare>
     return length;
 }
 
-// The three prompts' records. The print target's name may run into the
-// first spare place; the second is never written, so it always ends the
-// name. The find field takes at most 62 characters of a search (a full
-// field is not searched), go to line four digits.
+// The three prompts' records. The print target's 64 places hold a DOS
+// path; the name may run into the first spare place, and the second is
+// never written, so it always ends the name. The find field's 63 places
+// fill the status row from column 15 to 77, and a search takes at most 62
+// characters (a full field is not searched). Go to line takes four digits.
 using TargetField = InputField<64, 2>;
 using SearchField = InputField<63, 1>;
 using LineField = InputField<4, 1>;

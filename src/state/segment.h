@@ -13,21 +13,26 @@ using Address = uint16_t;
 
 inline constexpr size_t segment_size = 0x10000;
 
-// Where the program image begins; below it lies the DOS program prefix.
+// Where the program image begins; below it lie the 256 bytes of the DOS
+// program prefix.
 inline constexpr Address image_address = 0x0100;
-// The signature that marks a segment image as selfdoc's.
+// The signature that marks a segment image as selfdoc's, where a DOS
+// program has its code: the host viewer has no code in the segment.
 inline constexpr Address signature_address = 0x0100;
 inline constexpr char segment_signature[] = "SELFDOC SEGMENT 1";
 inline constexpr size_t signature_length = sizeof(segment_signature) - 1;
-// The title row template, in the viewer's data.
+// The title row template, where the viewer's data keeps it behind a code
+// of 2,429 bytes: a blank, 78 title places, and a place never shown.
 inline constexpr Address title_line_address = 0x0A7D;
 inline constexpr size_t title_line_length = 80;
 inline constexpr size_t title_text_length = 78;
-// The document block: a six-word header, then the text.
+// The document block, right behind the viewer's data: a header of six
+// words (three of view state, three that describe the text), then the text.
 inline constexpr Address block_address = 0x0CE9;
 inline constexpr Address block_header_length = 12;
 inline constexpr Address text_address = block_address + block_header_length;
-// Bytes kept free at the top of the segment for the stack of a DOS build.
+// Bytes kept free at the top of the segment for the stack of a DOS build:
+// 4 KiB, many times what the deepest call of the viewer needs.
 inline constexpr size_t stack_reserve = 0x1000;
 // The first address the block may not reach.
 inline constexpr size_t block_limit = segment_size - stack_reserve;

@@ -119,7 +119,7 @@ TEST(CommandLoop, KeysThatAreNoCommandChangeNothing)
     t.type({keys::enter, keys::space, keys::tab, Key{0x1E, 'a'}, keys::shift_f1, keys::ctrl_home,
             Key{0x85, 0}, Key{0x76, 0}});
     EXPECT_EQ(test::dump_screen(t.pc().screen()), before);
-    EXPECT_EQ(t.pc().keys_waiting(), 0U);
+    EXPECT_FALSE(t.pc().key_pending());
 }
 
 TEST(CommandLoop, UpAndPgUpOnTheFirstLineDrawNothing)
@@ -223,7 +223,7 @@ TEST(CommandLoop, EscQuitsAtOnceLeavingTheLastView)
     EXPECT_EQ(t.pc().read_cursor().row, 23);
     EXPECT_EQ(t.pc().read_cursor().column, 0);
     // The chain was left: the key after Esc is never read.
-    EXPECT_EQ(t.pc().keys_waiting(), 1U);
+    EXPECT_TRUE(t.pc().key_pending());
 }
 
 TEST(CommandLoop, KeysTypedAheadRunInOrder)
@@ -232,7 +232,7 @@ TEST(CommandLoop, KeysTypedAheadRunInOrder)
     t.start({keys::page_down, keys::page_down, keys::up, keys::right, keys::down, keys::down});
     EXPECT_EQ(t.block().top_line(), 37);
     EXPECT_EQ(t.block().column_offset(), 20);
-    EXPECT_EQ(t.pc().keys_waiting(), 0U);
+    EXPECT_FALSE(t.pc().key_pending());
 }
 
 TEST(CommandLoop, ShortDocumentLeavesRowsBelowBlank)

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "support/command_keys.h"
 #include "commands/line_scan.h"
+#include "support/command_keys.h"
 #include "support/screen_dump.h"
 #include "support/test_pc.h"
 

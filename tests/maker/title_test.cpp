@@ -35,8 +35,9 @@ TEST(MakeTitle, TranscodesAndRefusesWhatTheRowCannotHold)
         const TitleRow title = make_title(c.text, c.encoding);
         if (c.reason.empty()) {
             EXPECT_TRUE(title.ok) << c.text << ": " << title.reason;
-            if (!c.bytes.empty())
+            if (!c.bytes.empty()) {
                 EXPECT_EQ(title.bytes, c.bytes) << c.text;
+            }
         } else {
             EXPECT_FALSE(title.ok) << c.text;
             EXPECT_EQ(title.reason, c.reason) << c.text;

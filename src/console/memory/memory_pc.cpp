@@ -50,7 +50,6 @@ bool MemoryPc::take_key(Key& key)
 
 KeyRead MemoryPc::read_key()
 {
-    ++m_key_reads;
     KeyRead result;
     result.ended = !take_key(result.key);
     return result;

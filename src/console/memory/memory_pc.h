@@ -28,9 +28,6 @@ public:
     void push_key(Key key) { m_keys.push_back(key); }
     void push_keys(const std::vector<Key>& keys);
     [[nodiscard]] bool key_pending() const { return !m_keys.empty(); }
-    [[nodiscard]] std::size_t keys_waiting() const { return m_keys.size(); }
-    // How many key reads the viewer has made.
-    [[nodiscard]] int key_reads() const { return m_key_reads; }
 
     void set_cursor(std::uint8_t row, std::uint8_t column) override;
     [[nodiscard]] CursorPosition read_cursor() const override;
@@ -72,7 +69,6 @@ private:
 
     PcScreen m_screen;
     std::deque<Key> m_keys;
-    int m_key_reads = 0;
     std::map<std::string, std::vector<std::uint8_t>> m_files;
     std::map<FileHandle, OpenFile> m_open;
     FileHandle m_next_handle = 5; // the first handle DOS gives a program

@@ -58,8 +58,6 @@ public:
     // Takes on a fork's bytes and the state they leave.
     void absorb(const FrameWriter& fork);
 
-    // Bytes that change neither cursor nor colours (cursor visibility).
-    void append(std::string_view bytes) { m_bytes += bytes; }
     // The whole screen blank in the terminal's default colours.
     void clear_screen();
     // The cheapest way there from where the cursor stands.

@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "rules/dos_device_names.h"
 #include "console/terminal/print_spooler.h"
+#include "rules/dos_device_names.h"
 
 namespace selfdoc {
 

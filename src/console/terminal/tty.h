@@ -45,7 +45,6 @@ public:
     // False when the terminal is gone.
     bool write_all(std::string_view bytes);
     [[nodiscard]] TerminalSize size() const;
-    [[nodiscard]] bool is_open() const { return m_fd >= 0; }
 
 private:
     int m_fd = -1;

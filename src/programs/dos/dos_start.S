@@ -11,7 +11,8 @@ dos_entry:
     call dos_start_viewer           /* 0x0100 */
     int $0x20                       /* 0x0103: terminate */
 
-/* 0x0105: seven lines of blanks and the end-of-file byte. */
+/* 0x0105: seven lines of blanks and the end-of-file byte, 312 bytes in all,
+   which puts the layout record at 0x023D. */
 type_stub_text:
     .irp width, 36, 33, 48, 47, 53, 33, 47
     .fill \width, 1, 0x20

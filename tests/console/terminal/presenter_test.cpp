@@ -13,7 +13,7 @@
 namespace selfdoc {
 namespace {
 
-using testing::VtScreen;
+using vt::VtScreen;
 
 // The emulated terminal shows the screen: every glyph and background, the
 // foreground of every visible glyph, the cursor, and blank right of and
@@ -24,9 +24,9 @@ void expect_shows(const VtScreen& vt, const PcScreen& screen, int columns, int r
     int wrong = 0;
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
-            const testing::VtCell& shown = vt.cell(row, column);
+            const vt::VtCell& shown = vt.cell(row, column);
             if (row >= screen_rows || column >= screen_columns) {
-                wrong += shown.glyph != U' ' || shown.background != testing::vt_default;
+                wrong += shown.glyph != U' ' || shown.background != vt::vt_default;
                 continue;
             }
             const Cell cell = screen.cell(row, column);

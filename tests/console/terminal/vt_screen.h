@@ -13,7 +13,7 @@
 
 #include "console/terminal/colour_codes.h"
 
-namespace selfdoc::testing {
+namespace selfdoc::vt {
 
 // A colour as the terminal holds it: a PC colour 0-15, or 16 for default.
 inline constexpr int vt_default = 16;
@@ -326,4 +326,4 @@ private:
     std::vector<std::string> m_errors;
 };
 
-} // namespace selfdoc::testing
+} // namespace selfdoc::vt

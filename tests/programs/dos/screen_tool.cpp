@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "console/memory/pc_screen.h"
 #include "builder/file_bytes.h"
+#include "console/memory/pc_screen.h"
 #include "maker/key_script.h"
 #include "maker/preview.h"
 
