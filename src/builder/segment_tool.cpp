@@ -46,7 +46,7 @@ int main(int argc, char** argv)
            "#include \"document/viewer_segment.h\"\n\n"
            "namespace selfdoc {\n\n"
            "__attribute__((section(\".selfdoc\"), used, aligned(4096)))\n"
-           "std::uint8_t viewer_segment[segment_size] = {\n";
+           "uint8_t viewer_segment[segment_size] = {\n";
     for (std::size_t i = 0; i < image.size(); ++i) {
         out << static_cast<unsigned>(image[i]) << ((i % 32 == 31) ? ",\n" : ",");
     }

@@ -2,7 +2,7 @@
 // executable, which mkselfdoc replaces in a copy of the viewer.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "state/segment.h"
 
@@ -10,6 +10,6 @@ namespace selfdoc {
 
 inline constexpr char viewer_segment_section[] = ".selfdoc";
 
-extern std::uint8_t viewer_segment[segment_size];
+extern uint8_t viewer_segment[segment_size];
 
 } // namespace selfdoc

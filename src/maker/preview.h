@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "builder/block_builder.h"
-#include "console/memory/pc_screen.h"
+#include "console/video/pc_screen.h"
 #include "state/console.h"
 
 namespace selfdoc {

@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "console/terminal/host_files.h"
+#include "console/linux/host_files.h"
 #include "rules/dos_device_names.h"
 #include "support/command_keys.h"
 #include "support/screen_dump.h"

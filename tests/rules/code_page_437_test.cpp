@@ -18,9 +18,15 @@ struct GlyphCase {
 
 class Glyphs : public ::testing::TestWithParam<GlyphCase> {};
 
+std::string utf8_of(std::uint8_t byte)
+{
+    const Utf8Glyph& glyph = glyph_utf8(byte);
+    return {reinterpret_cast<const char*>(glyph.bytes), glyph.length};
+}
+
 TEST_P(Glyphs, ShowTheCodePageGlyph)
 {
-    EXPECT_EQ(glyph_utf8(GetParam().byte), GetParam().utf8);
+    EXPECT_EQ(utf8_of(GetParam().byte), GetParam().utf8);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -41,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Glyphs, NoByteReachesTheTerminalAsAControlByte)
 {
     for (int byte = 0; byte < 256; ++byte) {
-        const std::string_view glyph = glyph_utf8(static_cast<std::uint8_t>(byte));
+        const std::string glyph = utf8_of(static_cast<std::uint8_t>(byte));
         ASSERT_FALSE(glyph.empty());
         for (const char part : glyph) {
             const auto value = static_cast<unsigned char>(part);

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/memory/pc_screen.h"
+#include "console/video/pc_screen.h"
 
 namespace selfdoc::test {
 

@@ -4,7 +4,7 @@
 
 #include "builder/document_text.h"
 #include "chain/command_chain.h"
-#include "console/terminal/host_files.h"
+#include "console/linux/host_files.h"
 
 namespace selfdoc::test {
 

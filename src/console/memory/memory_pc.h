@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/memory/pc_screen.h"
+#include "console/video/pc_screen.h"
 #include "state/console.h"
 
 namespace selfdoc {

@@ -2,61 +2,56 @@
 
 #include "console/terminal/glyphs.h"
 #include "rules/code_page_437.h"
+#include "rules/pc_colours.h"
 
 namespace selfdoc {
 namespace {
 
-constexpr std::string_view csi = "\x1b[";
+constexpr char csi[] = "\x1b[";
 
-std::string csi_number(int number, char final)
+// CSI n final, n left out when it is 1.
+void csi_number(ByteBuffer& out, int number, char final)
 {
-    std::string out(csi);
+    out.append(csi);
     if (number != 1)
-        out += std::to_string(number);
-    out += final;
-    return out;
+        out.append_number(static_cast<unsigned>(number));
+    out.append_byte(static_cast<uint8_t>(final));
 }
 
-std::string cursor_position(int row, int column)
+// CUP with the parameters it can leave out left out.
+void cursor_position(ByteBuffer& out, int row, int column)
 {
-    std::string out(csi);
+    out.append(csi);
     if (row != 0 || column != 0)
-        out += std::to_string(row + 1);
-    if (column != 0)
-        out += ';' + std::to_string(column + 1);
-    out += 'H';
-    return out;
+        out.append_number(static_cast<unsigned>(row + 1));
+    if (column != 0) {
+        out.append_byte(';');
+        out.append_number(static_cast<unsigned>(column + 1));
+    }
+    out.append_byte('H');
 }
 
 } // namespace
 
 Look look_of(Cell cell)
 {
-    const auto background = static_cast<std::uint8_t>(cell.attribute >> 4U);
+    const uint8_t background = background_of(cell.attribute);
     if (glyph_is_blank(cell.character))
         return Look{' ', 0, background};
-    return Look{cell.character, static_cast<std::uint8_t>(cell.attribute & 0x0FU), background};
+    return Look{cell.character, foreground_of(cell.attribute), background};
 }
 
-LookGrid looks_of(const CellGrid& cells)
+void looks_of(const CellGrid& cells, LookGrid& looks)
 {
-    LookGrid looks{};
-    for (std::size_t row = 0; row < cells.size(); ++row) {
-        for (std::size_t column = 0; column < cells[row].size(); ++column)
-            looks.at(row).at(column) = look_of(cells.at(row).at(column));
+    for (int row = 0; row < screen_rows; ++row) {
+        for (int column = 0; column < screen_columns; ++column)
+            looks[row][column] = look_of(cells[row][column]);
     }
-    return looks;
-}
-
-void FrameWriter::absorb(const FrameWriter& fork)
-{
-    m_bytes += fork.m_bytes;
-    m_state = fork.m_state;
 }
 
 void FrameWriter::reset_colours()
 {
-    m_bytes += "\x1b[m";
+    m_out.append("\x1b[m");
     m_state.foreground = default_colour;
     m_state.background = default_colour;
 }
@@ -64,47 +59,65 @@ void FrameWriter::reset_colours()
 void FrameWriter::clear_screen()
 {
     reset_colours();
-    m_bytes += "\x1b[H\x1b[2J";
+    m_out.append("\x1b[H\x1b[2J");
     m_state.row = 0;
     m_state.column = 0;
 }
 
-std::string FrameWriter::move_bytes(int row, int column) const
+void FrameWriter::emit_move(ByteBuffer& out, Move move, int row, int column) const
 {
-    std::string best = cursor_position(row, column);
-    if (m_state.row < 0 || m_state.column < 0)
-        return best;
-    auto consider = [&best](std::string candidate) {
-        if (candidate.size() < best.size())
-            best = std::move(candidate);
-    };
-    if (row == m_state.row) {
-        if (column == m_state.column)
-            return {};
-        if (column > m_state.column)
-            consider(csi_number(column - m_state.column, 'C'));
-        else
-            consider(csi_number(m_state.column - column, 'D'));
-        if (column == 0)
-            consider("\r");
+    switch (move) {
+    case Move::absolute:
+        cursor_position(out, row, column);
+        return;
+    case Move::forward:
+        csi_number(out, column - m_state.column, 'C');
+        return;
+    case Move::back:
+        csi_number(out, m_state.column - column, 'D');
+        return;
+    case Move::carriage_return:
+        out.append("\r");
+        return;
+    case Move::next_line:
+        out.append("\r\n");
+        return;
+    case Move::next_line_forward:
+        out.append("\r\n");
+        csi_number(out, column, 'C');
+        return;
     }
-    // The terminal's scroll region is always the whole screen here, so a
-    // line feed above the bottom row only moves down.
-    if (row == m_state.row + 1)
-        consider(column == 0 ? std::string("\r\n") : "\r\n" + csi_number(column, 'C'));
-    return best;
 }
 
 void FrameWriter::move_to(int row, int column)
 {
-    m_bytes += move_bytes(row, column);
+    const bool known = m_state.row >= 0 && m_state.column >= 0;
+    if (known && row == m_state.row && column == m_state.column)
+        return;
+    Move candidates[4] = {Move::absolute, Move::absolute, Move::absolute, Move::absolute};
+    int count = 1;
+    if (known && row == m_state.row) {
+        candidates[count++] = column > m_state.column ? Move::forward : Move::back;
+        if (column == 0)
+            candidates[count++] = Move::carriage_return;
+    }
+    // The terminal's scroll region is always the whole screen here, so a
+    // line feed above the bottom row only moves down.
+    if (known && row == m_state.row + 1)
+        candidates[count++] = column == 0 ? Move::next_line : Move::next_line_forward;
+    Move best = Move::absolute;
+    size_t best_cost = 0;
+    for (int index = 0; index < count; ++index) {
+        ByteBuffer counter;
+        emit_move(counter, candidates[index], row, column);
+        if (index == 0 || counter.size() < best_cost) {
+            best = candidates[index];
+            best_cost = counter.size();
+        }
+    }
+    emit_move(m_out, best, row, column);
     m_state.row = row;
     m_state.column = column;
-}
-
-void FrameWriter::place_cursor(int row, int column)
-{
-    move_to(row, column);
 }
 
 void FrameWriter::set_colours(Look look)
@@ -114,24 +127,24 @@ void FrameWriter::set_colours(Look look)
     const bool background = m_state.background != look.background;
     if (!foreground && !background)
         return;
-    m_bytes += csi;
+    m_out.append(csi);
     if (foreground) {
-        append_colour_parameters(m_bytes, look.foreground, false, m_mode);
+        append_colour_parameters(m_out, look.foreground, false, m_mode);
         m_state.foreground = look.foreground;
     }
     if (background) {
         if (foreground)
-            m_bytes += ';';
-        append_colour_parameters(m_bytes, look.background, true, m_mode);
+            m_out.append_byte(';');
+        append_colour_parameters(m_out, look.background, true, m_mode);
         m_state.background = look.background;
     }
-    m_bytes += 'm';
+    m_out.append_byte('m');
 }
 
 void FrameWriter::put(Look look)
 {
     set_colours(look);
-    m_bytes += glyph_utf8(look.glyph);
+    append_glyph(m_out, look.glyph);
     // A glyph in the last column leaves the cursor in a state terminals
     // treat differently: count it as unknown.
     m_state.column = m_state.column + 1 < screen_columns ? m_state.column + 1 : -1;
@@ -140,29 +153,30 @@ void FrameWriter::put(Look look)
 void FrameWriter::erase(Look blank, int count)
 {
     set_colours(Look{' ', 0, blank.background});
-    m_bytes += csi_number(count, 'X');
+    csi_number(m_out, count, 'X');
 }
 
-void FrameWriter::scroll(int top, int bottom, int shift, std::uint8_t fill)
+void FrameWriter::scroll(int top, int bottom, int shift)
 {
-    // The freed rows take the background in force.
-    if (fill == default_colour) {
-        if (m_state.background != default_colour)
-            reset_colours();
-    } else if (m_state.background != fill) {
-        set_colours(Look{' ', 0, fill});
-    }
+    if (m_state.background != default_colour)
+        reset_colours();
     // Setting the region puts the cursor at the top left of the screen.
-    m_bytes += std::string(csi) + std::to_string(top + 1) + ';' + std::to_string(bottom + 1) + 'r';
+    m_out.append(csi);
+    m_out.append_number(static_cast<unsigned>(top + 1));
+    m_out.append_byte(';');
+    m_out.append_number(static_cast<unsigned>(bottom + 1));
+    m_out.append_byte('r');
     if (shift == 1) {
-        m_bytes += cursor_position(bottom, 0) + "\n";
+        cursor_position(m_out, bottom, 0);
+        m_out.append("\n");
     } else if (shift == -1) {
-        m_bytes += cursor_position(top, 0) + "\x1bM";
+        cursor_position(m_out, top, 0);
+        m_out.append("\x1bM");
     } else {
-        m_bytes += cursor_position(top, 0);
-        m_bytes += csi_number(shift > 0 ? shift : -shift, shift > 0 ? 'M' : 'L');
+        cursor_position(m_out, top, 0);
+        csi_number(m_out, shift > 0 ? shift : -shift, shift > 0 ? 'M' : 'L');
     }
-    m_bytes += "\x1b[r";
+    m_out.append("\x1b[r");
     m_state.row = 0;
     m_state.column = 0;
 }

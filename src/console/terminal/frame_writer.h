@@ -4,37 +4,37 @@
 // code page 437 glyphs as UTF-8.
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <string>
-#include <string_view>
+#include <stddef.h>
+#include <stdint.h>
 
-#include "console/memory/pc_screen.h"
+#include "console/terminal/byte_buffer.h"
 #include "console/terminal/colour_codes.h"
-#include "state/console.h"
+#include "console/video/pc_screen.h"
+#include "rules/fixed_array.h"
+#include "rules/screen_geometry.h"
 
 namespace selfdoc {
 
 // What a cell looks like on the terminal: a blank glyph shows only its
 // background, so its foreground is left out.
 struct Look {
-    std::uint8_t glyph = ' ';
-    std::uint8_t foreground = 0;
-    std::uint8_t background = 0;
+    uint8_t glyph = ' ';
+    uint8_t foreground = 0;
+    uint8_t background = 0;
 
     friend constexpr bool operator==(Look, Look) = default;
 };
 
 // The colour number for the terminal's own default colours, which no PC
 // colour equals.
-inline constexpr std::uint8_t default_colour = 16;
+inline constexpr uint8_t default_colour = 16;
 inline constexpr Look default_blank{' ', 0, default_colour};
 
-using LookRow = std::array<Look, screen_columns>;
-using LookGrid = std::array<LookRow, screen_rows>;
+using LookRow = FixedArray<Look, screen_columns>;
+using LookGrid = FixedArray<LookRow, screen_rows>;
 
 [[nodiscard]] Look look_of(Cell cell);
-[[nodiscard]] LookGrid looks_of(const CellGrid& cells);
+void looks_of(const CellGrid& cells, LookGrid& looks);
 
 // What the writer knows of the terminal; -1 for unknown.
 struct TerminalState {
@@ -46,42 +46,43 @@ struct TerminalState {
 
 class FrameWriter {
 public:
-    FrameWriter(ColourMode mode, TerminalState state) : m_mode(mode), m_state(state) {}
+    FrameWriter(ColourMode mode, TerminalState state, ByteBuffer& out)
+        : m_mode(mode), m_state(state), m_out(out)
+    {
+    }
 
-    [[nodiscard]] const std::string& bytes() const { return m_bytes; }
-    [[nodiscard]] std::size_t size() const { return m_bytes.size(); }
+    // A writer that goes on from this one's terminal state into another
+    // buffer: for weighing a way of writing before taking it.
+    [[nodiscard]] FrameWriter trial(ByteBuffer& out) const { return FrameWriter(m_mode, m_state, out); }
+
+    [[nodiscard]] size_t size() const { return m_out.size(); }
     [[nodiscard]] TerminalState state() const { return m_state; }
-
-    // A writer that goes on from this one's terminal state with no bytes of
-    // its own yet: for trying a way out.
-    [[nodiscard]] FrameWriter fork() const { return FrameWriter(m_mode, m_state); }
-    // Takes on a fork's bytes and the state they leave.
-    void absorb(const FrameWriter& fork);
 
     // The whole screen blank in the terminal's default colours.
     void clear_screen();
     // The cheapest way there from where the cursor stands.
     void move_to(int row, int column);
-    // The cursor there by absolute position, whatever it is thought to be.
-    void place_cursor(int row, int column);
     // The look's glyph at the cursor, which moves on.
     void put(Look look);
     // count cells from the cursor blank in the look's background; the
     // cursor stays.
     void erase(Look blank, int count);
     // Rows top to bottom (screen rows, inclusive) moved up by shift rows,
-    // or down for a negative shift; the freed rows blank in the background
-    // fill (default_colour: the terminal's own).
-    void scroll(int top, int bottom, int shift, std::uint8_t fill);
+    // or down for a negative shift. The freed rows come blank in the
+    // terminal's default colours: terminals differ in what they fill them
+    // with otherwise, so the colours are reset first.
+    void scroll(int top, int bottom, int shift);
 
 private:
-    [[nodiscard]] std::string move_bytes(int row, int column) const;
+    enum class Move : uint8_t { absolute, forward, back, carriage_return, next_line, next_line_forward };
+
+    void emit_move(ByteBuffer& out, Move move, int row, int column) const;
     void set_colours(Look look);
     void reset_colours();
 
     ColourMode m_mode;
     TerminalState m_state;
-    std::string m_bytes;
+    ByteBuffer& m_out;
 };
 
 } // namespace selfdoc

@@ -2,13 +2,22 @@
 // byte of a screen cell.
 #pragma once
 
-#include <cstdint>
-#include <string_view>
+#include <stdint.h>
+
+#include "console/terminal/byte_buffer.h"
+#include "rules/utf8.h"
 
 namespace selfdoc {
 
+struct Utf8Glyph {
+    uint8_t bytes[utf8_longest] = {};
+    uint8_t length = 0;
+};
+
 // The glyph of a screen cell's byte as UTF-8, never a control byte; the
 // bytes 0x00 and 0xFF, which the PC shows blank, give a space.
-[[nodiscard]] std::string_view glyph_utf8(std::uint8_t character);
+[[nodiscard]] const Utf8Glyph& glyph_utf8(uint8_t character);
+
+void append_glyph(ByteBuffer& out, uint8_t character);
 
 } // namespace selfdoc

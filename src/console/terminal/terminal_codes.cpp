@@ -1,37 +1,59 @@
 #include "console/terminal/terminal_codes.h"
 
+#include <stddef.h>
+#include <stdint.h>
+
+#include "rules/screen_geometry.h"
+
 namespace selfdoc {
 
-std::string restore_modes(bool kitty)
+void restore_modes(ByteBuffer& out, bool kitty)
 {
-    std::string out;
     if (kitty)
-        out += kitty_pop;
-    out += "\x1b[m\x1b[?25h";
-    return out;
+        out.append(kitty_pop);
+    out.append("\x1b[m\x1b[?25h");
 }
 
-std::string abandon_screen(bool small)
+void cursor_to_foot(ByteBuffer& out)
+{
+    out.append("\x1b[25H");
+}
+
+void abandon_screen(ByteBuffer& out, bool small)
 {
     // Resetting the scroll region homes the cursor, so it comes first.
-    if (small)
-        return "\x1b[r\x1b[2H";
-    return "\x1b[r\x1b[25H\x1b[2K\x1b[24H";
+    if (small) {
+        out.append("\x1b[r\x1b[2H");
+        return;
+    }
+    out.append("\x1b[r\x1b[25H\x1b[2K");
 }
 
 bool fits_screen(int columns, int rows)
 {
-    return columns >= needed_columns && rows >= needed_rows;
+    return columns >= screen_columns && rows >= screen_rows;
 }
 
-std::string size_notice(int columns, int rows)
+void size_notice(ByteBuffer& out, int columns, int rows)
 {
-    std::string text = "selfdoc needs an " + std::to_string(needed_columns) + " x " +
-                       std::to_string(needed_rows) + " terminal; this one is " + std::to_string(columns) +
-                       " x " + std::to_string(rows);
-    if (columns > 0 && text.size() > static_cast<std::size_t>(columns))
-        text.resize(static_cast<std::size_t>(columns));
-    return "\x1b[m\x1b[H\x1b[2J" + text;
+    out.append("\x1b[m\x1b[H\x1b[2J");
+    const auto text = [columns, rows](ByteBuffer& into) {
+        into.append("selfdoc needs an ");
+        into.append_number(screen_columns);
+        into.append(" x ");
+        into.append_number(screen_rows);
+        into.append(" terminal; this one is ");
+        into.append_number(static_cast<unsigned>(columns));
+        into.append(" x ");
+        into.append_number(static_cast<unsigned>(rows));
+    };
+    uint8_t line[96] = {};
+    ByteBuffer kept(line, sizeof line);
+    text(kept);
+    size_t length = kept.size() < sizeof line ? kept.size() : sizeof line;
+    if (columns > 0 && length > static_cast<size_t>(columns))
+        length = static_cast<size_t>(columns);
+    out.append(reinterpret_cast<const char*>(line), length);
 }
 
 } // namespace selfdoc

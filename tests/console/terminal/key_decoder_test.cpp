@@ -17,11 +17,16 @@ std::vector<Key> drain(KeyDecoder& decoder)
     return keys;
 }
 
+void feed(KeyDecoder& decoder, std::string_view bytes, std::int64_t now_ms)
+{
+    decoder.feed(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), now_ms);
+}
+
 // Everything the bytes decode to, the Esc wait included.
 std::vector<Key> decode(std::string_view bytes)
 {
     KeyDecoder decoder;
-    decoder.feed(bytes, 0);
+    feed(decoder, bytes, 0);
     decoder.poll(KeyDecoder::escape_wait_ms);
     return drain(decoder);
 }
@@ -177,10 +182,10 @@ TEST(KeyDecoder, DropsWhatIsNoPcKey)
 TEST(KeyDecoder, ReportsTheAnswersToItsQueries)
 {
     KeyDecoder decoder;
-    decoder.feed("\x1b[?0u", 0);
+    feed(decoder, "\x1b[?0u", 0);
     EXPECT_TRUE(decoder.kitty_answered());
     EXPECT_FALSE(decoder.attributes_answered());
-    decoder.feed("\x1b[?62;22c", 0);
+    feed(decoder, "\x1b[?62;22c", 0);
     EXPECT_TRUE(decoder.attributes_answered());
     EXPECT_FALSE(decoder.key_pending());
 }
@@ -193,8 +198,8 @@ TEST(KeyDecoder, KeepsOrderAcrossSplitReads)
     ASSERT_EQ(whole.size(), 8U);
     for (std::size_t split = 1; split < stream.size(); ++split) {
         KeyDecoder decoder;
-        decoder.feed(stream.substr(0, split), 0);
-        decoder.feed(stream.substr(split), 1);
+        feed(decoder, stream.substr(0, split), 0);
+        feed(decoder, stream.substr(split), 1);
         decoder.poll(1); // within the Esc wait: nothing is forced
         EXPECT_EQ(drain(decoder), whole) << "split at " << split;
     }
@@ -203,23 +208,23 @@ TEST(KeyDecoder, KeepsOrderAcrossSplitReads)
 TEST(KeyDecoder, LoneEscWaitsThenComes)
 {
     KeyDecoder decoder;
-    decoder.feed("\x1b", 1000);
+    feed(decoder, "\x1b", 1000);
     EXPECT_FALSE(decoder.key_pending());
-    ASSERT_TRUE(decoder.deadline().has_value());
-    EXPECT_LE(*decoder.deadline() - 1000, 50);
+    ASSERT_GE(decoder.deadline(), 0);
+    EXPECT_LE(decoder.deadline() - 1000, 50);
     decoder.poll(1000 + KeyDecoder::escape_wait_ms - 1);
     EXPECT_FALSE(decoder.key_pending());
     decoder.poll(1000 + KeyDecoder::escape_wait_ms);
     EXPECT_EQ(drain(decoder), (std::vector<Key>{{0x01, 0x1B}}));
-    EXPECT_FALSE(decoder.deadline().has_value());
+    EXPECT_EQ(decoder.deadline(), -1);
 }
 
 TEST(KeyDecoder, EscThenKeysTypedLaterAreSeparate)
 {
     KeyDecoder decoder;
-    decoder.feed("\x1b", 0);
+    feed(decoder, "\x1b", 0);
     decoder.poll(100);
-    decoder.feed("t", 200);
+    feed(decoder, "t", 200);
     EXPECT_EQ(drain(decoder), (std::vector<Key>{{0x01, 0x1B}, {0x14, 't'}}));
 }
 
@@ -245,16 +250,16 @@ TEST(KeyDecoder, HoldsNoMoreThanItsBoundForEndlessSequences)
             std::size_t most = 0;
             if (bytewise) {
                 for (const char byte : garbage) {
-                    decoder.feed(std::string(1, byte), 0);
+                    feed(decoder, std::string(1, byte), 0);
                     most = std::max(most, decoder.pending_bytes());
                 }
             } else {
-                decoder.feed(garbage, 0);
+                feed(decoder, garbage, 0);
                 most = decoder.pending_bytes();
             }
             EXPECT_LE(most, KeyDecoder::max_pending) << garbage.substr(1, 3) << " bytewise " << bytewise;
             drain(decoder);
-            decoder.feed("\x1b[B", 1);
+            feed(decoder, "\x1b[B", 1);
             decoder.poll(1 + KeyDecoder::escape_wait_ms);
             const std::vector<Key> keys = drain(decoder);
             ASSERT_FALSE(keys.empty()) << garbage.substr(1, 3) << " bytewise " << bytewise;
@@ -264,12 +269,30 @@ TEST(KeyDecoder, HoldsNoMoreThanItsBoundForEndlessSequences)
     }
 }
 
+// The keys wait in a queue of a fixed size: the room a read may fill
+// shrinks as keys wait, and no key of a read that fits is lost.
+TEST(KeyDecoder, KeysTypedAheadFitTheirQueue)
+{
+    KeyDecoder decoder;
+    const std::size_t first_room = decoder.room_for_bytes();
+    ASSERT_GE(first_room, 4096U);
+    feed(decoder, std::string(first_room, 'n'), 0);
+    EXPECT_LT(decoder.room_for_bytes(), first_room);
+    std::size_t keys = 0;
+    while (decoder.key_pending()) {
+        EXPECT_EQ(decoder.take_key(), (Key{0x31, 'n'}));
+        ++keys;
+    }
+    EXPECT_EQ(keys, first_room);
+    EXPECT_EQ(decoder.room_for_bytes(), first_room);
+}
+
 TEST(KeyDecoder, KittyEscNeedsNoWait)
 {
     KeyDecoder decoder;
-    decoder.feed("\x1b[27u", 0);
+    feed(decoder, "\x1b[27u", 0);
     EXPECT_EQ(drain(decoder), (std::vector<Key>{{0x01, 0x1B}}));
-    EXPECT_FALSE(decoder.deadline().has_value());
+    EXPECT_EQ(decoder.deadline(), -1);
 }
 
 } // namespace

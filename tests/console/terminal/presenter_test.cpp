@@ -5,8 +5,8 @@
 #include <random>
 #include <string>
 
-#include "console/memory/pc_screen.h"
 #include "console/terminal/glyphs.h"
+#include "console/video/pc_screen.h"
 #include "rules/code_page_437.h"
 #include "vt_screen.h"
 
@@ -43,6 +43,16 @@ void expect_shows(const VtScreen& vt, const PcScreen& screen, int columns, int r
     EXPECT_TRUE(vt.region_is_whole_screen());
 }
 
+// What the presenter sends for a frame, as text.
+std::string present(Presenter& presenter, const PcScreen& screen)
+{
+    static OwnedBytes<Presenter::frame_capacity> bytes;
+    bytes.buffer().clear();
+    presenter.present(screen.cells(), screen.cursor(), bytes.buffer());
+    EXPECT_FALSE(bytes.buffer().overflowed());
+    return {reinterpret_cast<const char*>(bytes.buffer().data()), bytes.buffer().size()};
+}
+
 // No byte of the output is a control byte other than ESC, CR and LF.
 bool free_of_controls(const std::string& bytes)
 {
@@ -76,7 +86,7 @@ TEST(Presenter, FirstFrameClearsAndPaintsEverything)
     Presenter presenter(ColourMode::sixteen);
     VtScreen vt(100, 30);
     vt.feed("\x1b[31mjunk left by the shell");
-    const std::string bytes = presenter.present(screen.cells(), screen.cursor());
+    const std::string bytes = present(presenter, screen);
     vt.feed(bytes);
     expect_shows(vt, screen, 100, 30);
     EXPECT_NE(bytes.find("\x1b[2J"), std::string::npos);
@@ -88,10 +98,10 @@ TEST(Presenter, UnchangedFrameOnlyPlacesTheCursor)
     fill_page(screen, 0);
     screen.set_cursor(5, 9);
     Presenter presenter(ColourMode::sixteen);
-    (void)presenter.present(screen.cells(), screen.cursor());
-    EXPECT_EQ(presenter.present(screen.cells(), screen.cursor()), "");
+    (void)present(presenter, screen);
+    EXPECT_EQ(present(presenter, screen), "");
     screen.set_cursor(0, 0);
-    EXPECT_EQ(presenter.present(screen.cells(), screen.cursor()), "\x1b[H");
+    EXPECT_EQ(present(presenter, screen), "\x1b[H");
 }
 
 TEST(Presenter, OneCellChangeIsAFewBytes)
@@ -99,9 +109,9 @@ TEST(Presenter, OneCellChangeIsAFewBytes)
     PcScreen screen;
     fill_page(screen, 0);
     Presenter presenter(ColourMode::sixteen);
-    (void)presenter.present(screen.cells(), screen.cursor());
+    (void)present(presenter, screen);
     screen.set_cell(10, 40, Cell{0xDB, 0x4E});
-    const std::string bytes = presenter.present(screen.cells(), screen.cursor());
+    const std::string bytes = present(presenter, screen);
     EXPECT_LT(bytes.size(), 40U);
     EXPECT_NE(bytes.find("\xe2\x96\x88"), std::string::npos); // █
 }
@@ -129,7 +139,7 @@ TEST_P(PresenterScroll, MovesRowsWithTheScrollRegion)
     fill_page(screen, 0);
     Presenter presenter(ColourMode::sixteen);
     VtScreen vt(80, 25);
-    const std::string first = presenter.present(screen.cells(), screen.cursor());
+    const std::string first = present(presenter, screen);
     vt.feed(first);
 
     PcScreen next = screen;
@@ -145,7 +155,7 @@ TEST_P(PresenterScroll, MovesRowsWithTheScrollRegion)
         for (int column = 0; column < screen_columns; ++column)
             next.set_cell(row, column, fresh.cell(row, column));
     }
-    const std::string bytes = presenter.present(next.cells(), next.cursor());
+    const std::string bytes = present(presenter, next);
     vt.feed(bytes);
     expect_shows(vt, next, 80, 25);
     EXPECT_NE(bytes.find('r'), std::string::npos);
@@ -170,10 +180,10 @@ TEST(Presenter, RowEndsWithAnEraseWhereThatIsShorter)
     fill_page(screen, 0);
     Presenter presenter(ColourMode::sixteen);
     VtScreen vt(80, 25);
-    vt.feed(presenter.present(screen.cells(), screen.cursor()));
+    vt.feed(present(presenter, screen));
     for (int column = 3; column < screen_columns; ++column)
         screen.set_cell(12, column, Cell{' ', 0x17});
-    const std::string bytes = presenter.present(screen.cells(), screen.cursor());
+    const std::string bytes = present(presenter, screen);
     EXPECT_NE(bytes.find('X'), std::string::npos);
     EXPECT_LT(bytes.size(), 40U);
     vt.feed(bytes);
@@ -199,8 +209,7 @@ TEST_P(PresenterColour, SelectsThePcColour)
     PcScreen screen;
     screen.set_cell(0, 0, Cell{'x', colour.attribute});
     Presenter presenter(colour.mode);
-    EXPECT_NE(presenter.present(screen.cells(), screen.cursor()).find(colour.sgr), std::string::npos)
-        << colour.sgr;
+    EXPECT_NE(present(presenter, screen).find(colour.sgr), std::string::npos) << colour.sgr;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -220,11 +229,15 @@ TEST(Presenter, TerminalAlwaysShowsTheFrame)
 {
     struct Run {
         ColourMode mode;
-        bool coloured_fill; // on a terminal exactly as wide as the screen
+        vt::ScrollFill fill; // what the terminal puts into rows a scroll frees
+        int columns;
+        int rows;
         unsigned seed;
     };
-    for (const Run run : {Run{ColourMode::sixteen, false, 7}, Run{ColourMode::truecolor, false, 11},
-                          Run{ColourMode::sixteen, true, 13}, Run{ColourMode::truecolor, true, 17}}) {
+    for (const Run run : {Run{ColourMode::sixteen, vt::ScrollFill::background, 90, 28, 7},
+                          Run{ColourMode::truecolor, vt::ScrollFill::background, 90, 28, 11},
+                          Run{ColourMode::sixteen, vt::ScrollFill::terminal_default, 80, 25, 13},
+                          Run{ColourMode::truecolor, vt::ScrollFill::terminal_default, 90, 28, 17}}) {
         const ColourMode mode = run.mode;
         std::mt19937 random(run.seed);
         auto pick = [&random](int below) {
@@ -233,10 +246,9 @@ TEST(Presenter, TerminalAlwaysShowsTheFrame)
         PcScreen screen;
         fill_page(screen, 0);
         Presenter presenter(mode);
-        presenter.set_coloured_scroll_fill(run.coloured_fill);
-        const int columns = run.coloured_fill ? 80 : 90;
-        const int rows = run.coloured_fill ? 25 : 28;
-        VtScreen vt(columns, rows);
+        const int columns = run.columns;
+        const int rows = run.rows;
+        VtScreen vt(columns, rows, run.fill);
         constexpr std::uint8_t attributes[] = {0x07, 0x1F, 0x70, 0x4E, 0x07, 0x8A};
         for (int step = 0; step < 300; ++step) {
             for (int operation = pick(4); operation >= 0; --operation) {
@@ -260,7 +272,7 @@ TEST(Presenter, TerminalAlwaysShowsTheFrame)
             screen.set_cursor(static_cast<std::uint8_t>(pick(25)), static_cast<std::uint8_t>(pick(80)));
             if (step % 97 == 0)
                 presenter.forget();
-            const std::string bytes = presenter.present(screen.cells(), screen.cursor());
+            const std::string bytes = present(presenter, screen);
             ASSERT_TRUE(free_of_controls(bytes)) << "step " << step;
             vt.feed(bytes);
             expect_shows(vt, screen, columns, rows);

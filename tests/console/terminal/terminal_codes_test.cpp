@@ -4,8 +4,27 @@
 
 #include "console/terminal/colour_codes.h"
 
+#include <string>
+
 namespace selfdoc {
 namespace {
+
+template <typename Write> std::string written(Write write)
+{
+    OwnedBytes<4096> bytes;
+    write(bytes.buffer());
+    return {reinterpret_cast<const char*>(bytes.buffer().data()), bytes.buffer().size()};
+}
+
+std::string size_notice(int columns, int rows)
+{
+    return written([=](ByteBuffer& out) { selfdoc::size_notice(out, columns, rows); });
+}
+
+std::string restore_modes(bool kitty)
+{
+    return written([=](ByteBuffer& out) { selfdoc::restore_modes(out, kitty); });
+}
 
 TEST(SizeNotice, IsOneLineCutToTheWidth)
 {
@@ -30,6 +49,15 @@ TEST(WayOut, GivesBackTheKittyModeOnlyWhenTaken)
     EXPECT_NE(restore_modes(true).find(kitty_pop), std::string::npos);
     EXPECT_EQ(restore_modes(false).find(kitty_pop), std::string::npos);
     EXPECT_NE(restore_modes(false).find("\x1b[?25h"), std::string::npos);
+}
+
+// Every way out leaves the cursor at the start of the blank bottom row, so
+// that the shell's prompt comes below the last view.
+TEST(WayOut, LeavesTheCursorOnTheBottomRow)
+{
+    EXPECT_EQ(written([](ByteBuffer& out) { cursor_to_foot(out); }), "\x1b[25H");
+    const std::string abandoned = written([](ByteBuffer& out) { abandon_screen(out, false); });
+    EXPECT_EQ(abandoned, "\x1b[r\x1b[25H\x1b[2K");
 }
 
 TEST(ColourMode, TruecolorOnlyWhenColortermSaysSo)

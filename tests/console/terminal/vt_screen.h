@@ -18,6 +18,10 @@ namespace selfdoc::vt {
 // A colour as the terminal holds it: a PC colour 0-15, or 16 for default.
 inline constexpr int vt_default = 16;
 
+// What a terminal puts into the rows a scroll frees: the background in
+// force (most terminals), or its own default colours whatever is in force.
+enum class ScrollFill { background, terminal_default };
+
 struct VtCell {
     char32_t glyph = U' ';
     int foreground = vt_default;
@@ -26,8 +30,8 @@ struct VtCell {
 
 class VtScreen {
 public:
-    VtScreen(int columns, int rows)
-        : m_columns(columns), m_rows(rows), m_bottom(rows - 1),
+    VtScreen(int columns, int rows, ScrollFill fill = ScrollFill::background)
+        : m_columns(columns), m_rows(rows), m_bottom(rows - 1), m_fill(fill),
           m_cells(static_cast<std::size_t>(columns * rows))
     {
     }
@@ -56,6 +60,11 @@ private:
     void error(std::string what) { m_errors.push_back(std::move(what)); }
 
     [[nodiscard]] VtCell blank() const { return VtCell{U' ', m_foreground, m_background}; }
+    // A row a scroll frees.
+    [[nodiscard]] VtCell scrolled_blank() const
+    {
+        return m_fill == ScrollFill::background ? blank() : VtCell{};
+    }
 
     void feed_byte(unsigned char byte)
     {
@@ -154,7 +163,8 @@ private:
     {
         for (int target = row; target <= m_bottom; ++target) {
             for (int column = 0; column < m_columns; ++column)
-                at(target, column) = target + count <= m_bottom ? at(target + count, column) : blank();
+                at(target, column) =
+                    target + count <= m_bottom ? at(target + count, column) : scrolled_blank();
         }
     }
 
@@ -162,7 +172,7 @@ private:
     {
         for (int target = m_bottom; target >= row; --target) {
             for (int column = 0; column < m_columns; ++column)
-                at(target, column) = target - count >= row ? at(target - count, column) : blank();
+                at(target, column) = target - count >= row ? at(target - count, column) : scrolled_blank();
         }
     }
 
@@ -312,6 +322,7 @@ private:
     int m_rows;
     int m_top = 0;
     int m_bottom;
+    ScrollFill m_fill;
     std::vector<VtCell> m_cells;
     int m_row = 0;
     int m_column = 0;

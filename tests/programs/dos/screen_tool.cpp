@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "builder/file_bytes.h"
-#include "console/memory/pc_screen.h"
+#include "console/video/pc_screen.h"
 #include "maker/key_script.h"
 #include "maker/preview.h"
 

@@ -22,7 +22,7 @@ from e2e_support import Packed, TmuxHarness, viewer_command, wait_until, WRAPPER
 from tmux_screen import TIME_SCALE
 
 PGDN = b"\x1b[6~"
-WAY_OUT = b"\x1b[m\x1b[?25h\x1b[r\x1b[25H\x1b[2K\x1b[24H"
+WAY_OUT = b"\x1b[m\x1b[?25h\x1b[r\x1b[25H\x1b[2K"
 WAY_OUT_SMALL = b"\x1b[m\x1b[?25h\x1b[r\x1b[2H"
 # The document a segment holds at most: the block from 0x0CE9 to 0xF000.
 BLOCK_ROOM = 0xF000 - 0x0CE9
@@ -334,11 +334,30 @@ class ScreenUnderFaults(ScreenHarness):
         for step, (columns, rows) in enumerate(sizes):
             s.resize(columns, rows)
             if step % 10 == 0:
+                # Keys count only where the screen shows: the key goes in
+                # once the viewer has drawn it at a size that fits.
+                s.resize(max(columns, 80), max(rows, 25))
+                self.wait_status("Row=")
                 key = rng.choice(["NPage", "Down", "Right", "Up"])
                 s.keys(key)
                 keys.append(key)
         s.resize(80, 25)
         self.assert_screen_is_preview(keys)
+
+    def test_keys_while_the_terminal_is_too_small_are_dropped_but_esc_quits(self):
+        s = self.start_document(command_document())
+        s.keys("Down")
+        self.wait_status("Row=0002")
+        s.resize(60, 20)
+        s.wait_for(lambda rows: rows[0].startswith("selfdoc needs an 80 x 25 terminal"))
+        s.keys("NPage", "NPage", "Down", "F", "x", "Enter")
+        time.sleep(0.3 * TIME_SCALE)
+        s.resize(80, 25)
+        self.assert_screen_is_preview(["Down"])
+        s.resize(60, 20)
+        s.wait_for(lambda rows: rows[0].startswith("selfdoc needs an 80 x 25 terminal"))
+        s.keys("Escape")
+        s.wait_for(lambda rows: any("EXITED:0" in row for row in rows))
 
     def test_ten_thousand_keys_typed_ahead(self):
         s = self.start_document(command_document())

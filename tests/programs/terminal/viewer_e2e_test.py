@@ -120,17 +120,20 @@ class ViewerInTmux(TmuxHarness):
         self.assertIn("Row=0001,Col=001", rows[24])
         self.assertEqual(s.cursor(), (24, 79))
 
-    def test_quit_leaves_the_last_view_and_the_prompt_on_row_23(self):
+    def test_quit_leaves_the_last_view_and_the_prompt_below_it(self):
+        # The way out leaves the cursor at the start of the blank bottom
+        # row: what the shell prints comes below the last view, which moves
+        # up a row as the shell's line ends.
         s = self.start()
         self.wait_status("Row=0001")
         s.keys("PageDown")
         self.wait_status("Row=0023")
         s.keys("Escape")
         rows = s.wait_for(lambda r: r[23].startswith("EXITED:0"))
-        self.assertEqual(rows[1].rstrip(), "line 23 ends in white on red")
-        self.assertEqual(rows[22].rstrip(), "line 44")
+        self.assertEqual(rows[0].rstrip(), "line 23 ends in white on red")
+        self.assertEqual(rows[21].rstrip(), "line 44")
+        self.assertEqual(rows[22].rstrip(), "line 45")
         self.assertEqual(rows[24].strip(), "")
-        self.assertTrue(rows[0].startswith("E2E TITLE"))
 
     def test_truecolor_uses_the_vga_palette(self):
         s = self.start(env={"COLORTERM": "truecolor"})

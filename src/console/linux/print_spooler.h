@@ -2,13 +2,11 @@
 // its own with no terminal, reads the job on its standard input.
 #pragma once
 
-#include <sys/types.h>
-
 namespace selfdoc {
 
 struct SpoolerJob {
-    int fd = -1;    // the write end of lp's standard input, non-blocking
-    pid_t pid = -1; // lp, also the id of its session and process group
+    int fd = -1;  // the write end of lp's standard input, non-blocking
+    int pid = -1; // lp, also the id of its session and process group
 };
 
 // Starts lp, found on PATH. False when there is none or it cannot start.

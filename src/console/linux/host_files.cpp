@@ -1,15 +1,8 @@
-#include "console/terminal/host_files.h"
+#include "console/linux/host_files.h"
 
-#include <array>
-#include <cerrno>
-#include <csignal>
-#include <ctime>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include "console/terminal/print_spooler.h"
+#include "console/linux/kernel.h"
+#include "console/linux/print_spooler.h"
+#include "console/linux/spooler_text.h"
 #include "rules/dos_device_names.h"
 
 namespace selfdoc {
@@ -20,12 +13,15 @@ namespace {
 constexpr FileHandle null_device_handle = -2;
 // How long a device or the spooler may take no byte before a write gives up.
 constexpr int stalled_write_ms = 10000;
+constexpr long interrupted = -4; // EINTR
+constexpr long try_again = -11;  // EAGAIN
 
 constexpr const char* printer_1_device = "/dev/lp0";
 constexpr const char* printer_2_device = "/dev/lp1";
 
 // Spooler jobs open at one time; print has one at most.
-std::array<SpoolerJob, 4> spooler_jobs{};
+constexpr int most_jobs = 4;
+SpoolerJob spooler_jobs[most_jobs];
 
 SpoolerJob* spooler_job_for(FileHandle handle)
 {
@@ -39,7 +35,7 @@ SpoolerJob* spooler_job_for(FileHandle handle)
 bool start_job(FileHandle& handle)
 {
     for (SpoolerJob& job : spooler_jobs) {
-        if (job.fd >= 0)
+        if (job.fd >= 0 || job.pid > 0)
             continue;
         if (!start_spooler_job(job))
             return false;
@@ -56,23 +52,25 @@ bool open_checked(const char* name, int flags, FileHandle& handle)
 {
     if (name == nullptr || name[0] == '\0')
         return false;
-    const int fd = ::open(name, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-    if (fd < 0)
+    const long fd = kernel::open(name, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    if (kernel::failed(fd))
         return false;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        ::close(fd);
+    struct statx info {};
+    if (kernel::failed(kernel::stat_fd(static_cast<int>(fd), info)) ||
+        kernel::file_kind(info) == kernel::directory_file) {
+        kernel::close(static_cast<int>(fd));
         return false;
     }
-    handle = fd;
+    handle = static_cast<FileHandle>(fd);
     return true;
 }
 
 // The parallel port when the machine has one, else the spooler.
 bool open_printer(const char* device, FileHandle& handle)
 {
-    struct stat info {};
-    if (::stat(device, &info) == 0 && S_ISCHR(info.st_mode) && open_checked(device, O_WRONLY, handle))
+    struct statx info {};
+    if (!kernel::failed(kernel::stat_path(device, info)) &&
+        kernel::file_kind(info) == kernel::character_device_file && open_checked(device, O_WRONLY, handle))
         return true;
     return start_job(handle);
 }
@@ -96,49 +94,56 @@ bool open_target(const char* name, int file_flags, FileHandle& handle)
     return open_checked(name, file_flags, handle);
 }
 
-// A reader that went away raises SIGPIPE; while this lives the signal is
-// held, and one that the write raised is taken back before it is let go.
-class SigpipeHold {
-public:
-    SigpipeHold()
-    {
-        sigemptyset(&m_pipe);
-        sigaddset(&m_pipe, SIGPIPE);
-        sigset_t pending{};
-        sigpending(&pending);
-        m_was_pending = sigismember(&pending, SIGPIPE) == 1;
-        pthread_sigmask(SIG_BLOCK, &m_pipe, &m_previous);
-    }
-    ~SigpipeHold()
-    {
-        sigset_t pending{};
-        sigpending(&pending);
-        if (!m_was_pending && sigismember(&pending, SIGPIPE) == 1) {
-            const timespec no_wait{0, 0};
-            sigtimedwait(&m_pipe, nullptr, &no_wait);
-        }
-        pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
-    }
-    SigpipeHold(const SigpipeHold&) = delete;
-    SigpipeHold& operator=(const SigpipeHold&) = delete;
-
-private:
-    sigset_t m_pipe{};
-    sigset_t m_previous{};
-    bool m_was_pending = false;
-};
-
 // Waits until fd takes bytes again; false when it stalls too long.
 bool wait_writable(int fd)
 {
     pollfd entry{fd, POLLOUT, 0};
     for (;;) {
-        const int ready = ::poll(&entry, 1, stalled_write_ms);
+        const long ready = kernel::poll(&entry, 1, stalled_write_ms);
         if (ready > 0)
             return true;
-        if (ready == 0 || errno != EINTR)
+        if (ready == 0 || ready != interrupted)
             return false;
     }
+}
+
+// Writes all of bytes; the number written, or -1 on a real error.
+long write_whole(int fd, const uint8_t* bytes, long count)
+{
+    long written = 0;
+    while (written < count) {
+        const long n = kernel::write(fd, bytes + written, static_cast<size_t>(count - written));
+        if (n > 0) {
+            written += n;
+            continue;
+        }
+        if (n == 0)
+            return written;
+        if (n == interrupted)
+            continue;
+        if (n != try_again)
+            return -1;
+        if (!wait_writable(fd))
+            return written;
+    }
+    return written;
+}
+
+// The document for the spooler, piece by piece as UTF-8; the count of the
+// document's bytes that went out, or -1.
+int32_t write_to_spooler(int fd, const uint8_t* bytes, uint16_t count)
+{
+    SpoolerText text(bytes, count);
+    uint8_t piece[spooler_piece_capacity];
+    while (!text.done()) {
+        const size_t length = text.next_piece(piece, sizeof piece);
+        const long written = write_whole(fd, piece, static_cast<long>(length));
+        if (written < 0)
+            return text.consumed() == 0 ? -1 : static_cast<int32_t>(text.consumed());
+        if (written < static_cast<long>(length))
+            return static_cast<int32_t>(text.consumed());
+    }
+    return count;
 }
 
 } // namespace
@@ -153,30 +158,15 @@ bool HostFiles::open_file(const char* name, FileHandle& handle)
     return open_target(name, O_RDWR, handle);
 }
 
-std::int32_t HostFiles::write_file(FileHandle handle, const std::uint8_t* bytes, std::uint16_t count)
+int32_t HostFiles::write_file(FileHandle handle, const uint8_t* bytes, uint16_t count)
 {
     if (handle == null_device_handle)
         return count;
     if (handle < 0)
         return -1;
-    const SigpipeHold hold;
-    std::int32_t written = 0;
-    while (written < count) {
-        const ssize_t n = ::write(handle, bytes + written, static_cast<size_t>(count - written));
-        if (n > 0) {
-            written += static_cast<std::int32_t>(n);
-            continue;
-        }
-        if (n == 0)
-            return written;
-        if (errno == EINTR)
-            continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK)
-            return -1;
-        if (!wait_writable(handle))
-            return written;
-    }
-    return written;
+    if (spooler_job_for(handle) != nullptr)
+        return write_to_spooler(handle, bytes, count);
+    return static_cast<int32_t>(write_whole(handle, bytes, count));
 }
 
 void HostFiles::close_file(FileHandle handle)
@@ -187,7 +177,7 @@ void HostFiles::close_file(FileHandle handle)
         finish_spooler_job(*job);
         return;
     }
-    ::close(handle);
+    kernel::close(handle);
 }
 
 } // namespace selfdoc

@@ -4,7 +4,7 @@
 // at all (NUL), with or without a trailing colon, in any case.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "state/console.h"
 
@@ -18,8 +18,10 @@ public:
     static bool open_file(const char* name, FileHandle& handle);
     // Every byte goes out: retries short writes and interruptions; returns
     // the number written, or -1 on a real error. A device or spooler that
-    // takes nothing for a long while ends the write early.
-    static std::int32_t write_file(FileHandle handle, const std::uint8_t* bytes, std::uint16_t count);
+    // takes nothing for a long while ends the write early. The spooler is
+    // given the text as the system's UTF-8 (the glyphs the screen shows),
+    // a parallel port and files the exact bytes.
+    static int32_t write_file(FileHandle handle, const uint8_t* bytes, uint16_t count);
     static void close_file(FileHandle handle);
 };
 

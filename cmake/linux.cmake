@@ -1,0 +1,138 @@
+# The static Linux viewers: the viewer core and the Linux terminal backend,
+# freestanding, on the kernel's system calls, linked with no C library and
+# no program interpreter, for x86-64 and (with Debian's cross compiler)
+# arm64. Plain custom commands, like the DOS viewer's: the host build and
+# its flags are left alone. Each viewer is built once with the built-in
+# manual (for selfdoc itself) and stripped into the template mkselfdoc
+# copies.
+
+# The compiler's and the kernel's headers only: the kernel's linux/, asm/
+# and asm-generic/ folders are linked into a folder of their own, so that no
+# C library header can be found.
+function(selfdoc_kernel_headers compiler arch result)
+  execute_process(COMMAND ${compiler} -E -Wp,-v -xc++ /dev/null
+                  ERROR_VARIABLE search OUTPUT_QUIET RESULT_VARIABLE failed)
+  set(${result} "" PARENT_SCOPE)
+  if(failed)
+    return()
+  endif()
+  string(REGEX MATCHALL "\n [^\n]+" lines "${search}")
+  set(folder ${PROJECT_BINARY_DIR}/linux-${arch}/kernel-include)
+  file(MAKE_DIRECTORY ${folder})
+  foreach(part linux asm asm-generic)
+    set(found "")
+    foreach(line ${lines})
+      string(STRIP "${line}" dir)
+      if(NOT found AND EXISTS ${dir}/${part}/types.h)
+        set(found ${dir}/${part})
+      endif()
+    endforeach()
+    if(NOT found)
+      return()
+    endif()
+    file(CREATE_LINK ${found} ${folder}/${part} SYMBOLIC)
+  endforeach()
+  set(${result} ${folder} PARENT_SCOPE)
+endfunction()
+
+# The freestanding sources of a Linux viewer, relative to src/.
+set(SELFDOC_LINUX_VIEWER_SOURCES
+  console/video/pc_screen.cpp
+  console/terminal/byte_buffer.cpp
+  console/terminal/glyphs.cpp
+  console/terminal/colour_codes.cpp
+  console/terminal/frame_writer.cpp
+  console/terminal/presenter.cpp
+  console/terminal/key_decoder.cpp
+  console/terminal/escape_keys.cpp
+  console/terminal/terminal_codes.cpp
+  console/linux/kernel.cpp
+  console/linux/environment.cpp
+  console/linux/tty.cpp
+  console/linux/host_files.cpp
+  console/linux/print_spooler.cpp
+  console/linux/spooler_text.cpp
+  console/linux/terminal_console.cpp
+  programs/linux/viewer_main.cpp
+  programs/linux/static_start.cpp
+)
+
+# Builds the static viewer for arch with compiler: ${out_dir}/selfdoc (with
+# the manual) and ${out_dir}/selfdoc.template (stripped). Sets
+# SELFDOC_LINUX_<ARCH>_VIEWER and _TEMPLATE in the caller, or leaves them
+# empty when the compiler cannot build it.
+function(selfdoc_static_viewer arch compiler strip_tool)
+  string(TOUPPER ${arch} upper)
+  set(SELFDOC_LINUX_${upper}_VIEWER "" PARENT_SCOPE)
+  set(SELFDOC_LINUX_${upper}_TEMPLATE "" PARENT_SCOPE)
+  if(NOT compiler OR NOT strip_tool)
+    return()
+  endif()
+  selfdoc_kernel_headers(${compiler} ${arch} kernel_include)
+  execute_process(COMMAND ${compiler} -print-file-name=include
+                  OUTPUT_VARIABLE compiler_include OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT kernel_include OR NOT EXISTS ${compiler_include}/stdint.h)
+    return()
+  endif()
+  set(out_dir ${PROJECT_BINARY_DIR}/linux-${arch})
+  set(flags
+    -std=c++20 -Os -ffreestanding -nostdinc -isystem ${compiler_include} -isystem ${kernel_include}
+    -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-asynchronous-unwind-tables -fno-unwind-tables
+    -fno-stack-protector -fno-pie -ffunction-sections -fdata-sections
+    -Wall -Wextra -Wpedantic -I${PROJECT_SOURCE_DIR}/src)
+  set(sources)
+  foreach(source ${SELFDOC_CORE_SOURCES} ${SELFDOC_LINUX_VIEWER_SOURCES}
+          console/linux/syscall_${arch}.cpp console/linux/signal_return_${arch}.cpp)
+    list(APPEND sources ${PROJECT_SOURCE_DIR}/src/${source})
+  endforeach()
+  list(APPEND sources ${MANUAL_SEGMENT})
+  set(objects)
+  foreach(source ${sources})
+    file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${source})
+    string(REGEX REPLACE "[/.]" "_" name "${name}")
+    set(object ${out_dir}/obj/${name}.o)
+    add_custom_command(
+      OUTPUT ${object}
+      COMMAND ${compiler} ${flags} -MD -MF ${object}.d -c ${source} -o ${object}
+      DEPENDS ${source}
+      DEPFILE ${object}.d
+      COMMENT "Linux ${arch} viewer: compiling ${name}"
+      VERBATIM)
+    list(APPEND objects ${object})
+  endforeach()
+  # The block copies must not become calls of themselves.
+  set(runtime ${PROJECT_SOURCE_DIR}/src/programs/linux/runtime.cpp)
+  set(runtime_object ${out_dir}/obj/runtime.o)
+  add_custom_command(
+    OUTPUT ${runtime_object}
+    COMMAND ${compiler} ${flags} -fno-tree-loop-distribute-patterns -c ${runtime} -o ${runtime_object}
+    DEPENDS ${runtime}
+    COMMENT "Linux ${arch} viewer: compiling the run-time routines"
+    VERBATIM)
+  set(start ${PROJECT_SOURCE_DIR}/src/programs/linux/start_${arch}.S)
+  set(start_object ${out_dir}/obj/start.o)
+  add_custom_command(
+    OUTPUT ${start_object}
+    COMMAND ${compiler} -c ${start} -o ${start_object}
+    DEPENDS ${start}
+    COMMENT "Linux ${arch} viewer: assembling the start-up code"
+    VERBATIM)
+  set(viewer ${out_dir}/selfdoc)
+  set(template ${out_dir}/selfdoc.template)
+  add_custom_command(
+    OUTPUT ${viewer}
+    COMMAND ${compiler} -nostdlib -static -no-pie -Wl,--gc-sections -Wl,-z,noexecstack -Wl,-z,max-page-size=4096 -Wl,--build-id=none
+            -o ${viewer} ${start_object} ${runtime_object} ${objects} -lgcc
+    DEPENDS ${start_object} ${runtime_object} ${objects}
+    COMMENT "Linux ${arch} viewer: linking"
+    VERBATIM)
+  add_custom_command(
+    OUTPUT ${template}
+    COMMAND ${strip_tool} --strip-all -o ${template} ${viewer}
+    DEPENDS ${viewer}
+    COMMENT "Linux ${arch} viewer: stripping the template mkselfdoc carries"
+    VERBATIM)
+  add_custom_target(selfdoc_linux_${arch} ALL DEPENDS ${viewer} ${template})
+  set(SELFDOC_LINUX_${upper}_VIEWER ${viewer} PARENT_SCOPE)
+  set(SELFDOC_LINUX_${upper}_TEMPLATE ${template} PARENT_SCOPE)
+endfunction()

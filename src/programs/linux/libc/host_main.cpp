@@ -1,0 +1,10 @@
+// The Linux viewer built on the C library, so that it runs under the
+// sanitizers: the C library starts it and hands over the environment.
+#include <unistd.h>
+
+#include "programs/linux/viewer_main.h"
+
+int main()
+{
+    return selfdoc::viewer_main(environ);
+}
