@@ -118,6 +118,7 @@ class DosImage(unittest.TestCase):
     def test_screens_match_the_in_memory_pc(self):
         scripts = {
             "manual": ["", "NPage NPage Down Down Up PPage", "End Up Home", "F1 F2 F10 F3",
+                       "F7 NPage Up Up Down",
                        "F 'selfdoc' Enter C C C", "N '120' Enter Down", "N 'x1' Enter", "T Escape",
                        "F IC 'tab' Home DC Right Enter", "Right Right Left", "C-t Escape", "Escape"],
             "sample": ["", "Right Right Right Right Right Right Left", "F 'NEEDLE' Enter C C Right",
