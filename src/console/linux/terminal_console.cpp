@@ -16,8 +16,9 @@ constexpr long interrupted = -4; // EINTR
 // The most bytes one read takes from the terminal.
 constexpr size_t read_capacity = 4096;
 
-// The frame's bytes: one buffer for the whole run.
-constinit OwnedBytes<Presenter::frame_capacity> frame_bytes;
+// The frame's bytes: one buffer for the whole run, zero at the start so
+// that it takes no room in the program file.
+uint8_t frame_storage[Presenter::frame_capacity];
 
 bool is_terminal(int fd)
 {
@@ -26,6 +27,8 @@ bool is_terminal(int fd)
 }
 
 } // namespace
+
+TerminalConsole::TerminalConsole() : m_frame(frame_storage, sizeof frame_storage) {}
 
 TerminalConsole::~TerminalConsole()
 {
@@ -127,7 +130,7 @@ void TerminalConsole::check_size()
     // Terminals rewrap or clear on a resize: paint everything again.
     m_presenter.forget();
     if (m_small) {
-        ByteBuffer& out = frame_bytes.buffer();
+        ByteBuffer& out = m_frame;
         out.clear();
         size_notice(out, size.columns, size.rows);
         send(out);
@@ -138,7 +141,7 @@ void TerminalConsole::present()
 {
     if (m_small)
         return;
-    ByteBuffer& out = frame_bytes.buffer();
+    ByteBuffer& out = m_frame;
     out.clear();
     m_presenter.present(m_screen.cells(), m_screen.cursor(), out);
     send(out);

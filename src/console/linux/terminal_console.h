@@ -15,7 +15,7 @@ namespace selfdoc {
 
 class TerminalConsole final : public Console {
 public:
-    TerminalConsole() = default;
+    TerminalConsole();
     ~TerminalConsole();
     TerminalConsole(const TerminalConsole&) = delete;
     TerminalConsole& operator=(const TerminalConsole&) = delete;
@@ -74,6 +74,7 @@ private:
     bool next_key(Key& key);
 
     PcScreen m_screen;
+    ByteBuffer m_frame;
     Tty m_tty;
     KeyDecoder m_decoder;
     Presenter m_presenter{ColourMode::sixteen};

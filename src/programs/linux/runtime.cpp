@@ -1,7 +1,8 @@
 // What compiled code calls without being asked, in the static program that
-// has no C library: the block copies and fills the compiler emits, and the
-// slot of a pure virtual function. Compiled so that these loops are not
-// turned back into calls of themselves.
+// has no C library: the block copies and fills the compiler emits. Compiled
+// so that these loops are not turned back into calls of themselves. (No
+// C++ run time is here: a pure virtual function's slot, say, would fail
+// the link.)
 #include <stddef.h>
 
 extern "C" {
@@ -43,13 +44,6 @@ int memcmp(const void* first, const void* second, size_t count)
             return a[index] < b[index] ? -1 : 1;
     }
     return 0;
-}
-
-// Never called: no object's pure virtual function is reached.
-void __cxa_pure_virtual() // NOLINT(bugprone-reserved-identifier): the name the compiler calls
-{
-    for (;;) {
-    }
 }
 
 } // extern "C"

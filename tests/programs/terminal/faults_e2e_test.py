@@ -118,6 +118,12 @@ class ScreenHarness(TmuxHarness):
                       + "; ".join(differences[:8]) + "\nthe terminal shows:\n" + "\n".join(s.text()))
 
 
+def process_state(pid):
+    """The one-letter state of a process: R, S, T (stopped), Z."""
+    with open(f"/proc/{pid}/stat") as f:
+        return f.read().rsplit(")", 1)[1].split()[0]
+
+
 class PtyViewer:
     """A viewer on a pseudo-terminal of its own, the controlling terminal of
     its session; its output is read as it comes and kept."""
@@ -305,6 +311,24 @@ class TerminalFaults(PtyHarness):
                 self.assertEqual(termios.tcgetattr(viewer.slave), viewer.initial_mode)
                 self.assertTrue(bytes(viewer.output[mark:]).endswith(way_out), viewer.output[mark:])
 
+    def test_suspend_gives_the_terminal_back_and_resume_takes_it_again(self):
+        viewer = self.viewer()
+        raw = termios.tcgetattr(viewer.slave)
+        for _ in range(2):
+            mark = len(viewer.output)
+            os.kill(viewer.pid, signal.SIGTSTP)
+            self.assertTrue(wait_until(lambda: process_state(viewer.pid) == "T"), "the viewer did not stop")
+            viewer.pump(0.1)
+            # Stopped: the terminal as it was found, the cursor at the foot.
+            self.assertEqual(termios.tcgetattr(viewer.slave), viewer.initial_mode)
+            self.assertTrue(bytes(viewer.output[mark:]).endswith(WAY_OUT), viewer.output[mark:])
+            mark = len(viewer.output)
+            os.kill(viewer.pid, signal.SIGCONT)
+            # Going on: raw again and the whole frame painted anew.
+            viewer.wait_output(b"\x1b[2J", since=mark)
+            viewer.wait_output(b"Row=0001,Col=001", since=mark)
+            self.assertEqual(termios.tcgetattr(viewer.slave), raw)
+
     def test_a_storm_of_resizes_down_to_one_cell(self):
         viewer = self.viewer()
         rng = random.Random(11)
@@ -343,6 +367,19 @@ class ScreenUnderFaults(ScreenHarness):
                 keys.append(key)
         s.resize(80, 25)
         self.assert_screen_is_preview(keys)
+
+    def test_the_screen_and_the_keys_after_a_suspend_and_ctrl_z_typed(self):
+        s = self.start_document(command_document())
+        s.keys("Down")
+        self.wait_status("Row=0002")
+        pid = self.viewer_pid()
+        os.kill(pid, signal.SIGTSTP)
+        self.assertTrue(wait_until(lambda: process_state(pid) == "T"), "the viewer did not stop")
+        os.kill(pid, signal.SIGCONT)
+        # Ctrl+Z typed is a key like any other, no command: nothing happens.
+        s.keys("Down", "C-z", "Down")
+        self.assert_screen_is_preview(["Down", "Down", "C-z", "Down"])
+        self.assertNotEqual(process_state(pid), "T")
 
     def test_keys_while_the_terminal_is_too_small_are_dropped_but_esc_quits(self):
         s = self.start_document(command_document())
