@@ -326,9 +326,11 @@ class CommandsInTmux(TmuxHarness):
             self.assertIn(b"If you want to print the file enter LPT1 or LPT2", f.read())
 
     def test_print_to_lpt1_goes_to_the_spooler(self):
+        # The spooler takes the system's text: UTF-8, the glyphs the screen
+        # shows; line ends and the end-of-file line stay bytes.
         if os.path.exists("/dev/lp0"):
             self.skipTest("this machine has a parallel port")
-        document = command_document()
+        document = command_document() + b"box \xc9\xcd\xbb caf\x82 \xf0\xf1 smile \x01\n"
         bin_dir = tempfile.mkdtemp(prefix="selfdoc-lp-")
         self.addCleanup(lambda: subprocess.run(["rm", "-rf", bin_dir]))
         spooled = os.path.join(bin_dir, "spooled")
@@ -345,8 +347,9 @@ class CommandsInTmux(TmuxHarness):
         deadline = time.time() + 5 * TIME_SCALE
         while time.time() < deadline and not os.path.exists(spooled):
             time.sleep(0.05)
+        sent = "\r\n".join(line.decode("cp437").replace("\x01", "☺") for line in document.split(b"\n"))
         with open(spooled, "rb") as f:
-            self.assertEqual(f.read(), document.replace(b"\n", b"\r\n") + b"        \x1a\r\n")
+            self.assertEqual(f.read(), sent.encode() + b"        \x1a\r\n")
         s.keys("Down")                      # the keyboard still works
         self.wait_status("Row=0002")
 
