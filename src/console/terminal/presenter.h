@@ -27,7 +27,7 @@ class Presenter {
 public:
     // The most bytes one frame ever takes: every cell moved to, coloured
     // in 24-bit colour and written as three bytes of UTF-8, and the moves.
-    static constexpr size_t frame_capacity = 128 * 1024;
+    static constexpr size_t frame_capacity = size_t{128} * 1024;
 
     explicit Presenter(ColourMode mode) : m_mode(mode) {}
 
@@ -48,7 +48,7 @@ private:
     void find_scroll_candidates();
 
     // As many moves as the rows can give: each shift, each band.
-    static constexpr size_t most_candidates = 2 * screen_rows * (screen_rows / 2 + 1);
+    static constexpr size_t most_candidates = size_t{2} * screen_rows * (screen_rows / 2 + 1);
 
     ColourMode m_mode;
     bool m_known = false;

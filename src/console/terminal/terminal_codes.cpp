@@ -50,10 +50,9 @@ void size_notice(ByteBuffer& out, int columns, int rows)
     uint8_t line[96] = {};
     ByteBuffer kept(line, sizeof line);
     text(kept);
-    size_t length = kept.size() < sizeof line ? kept.size() : sizeof line;
-    if (columns > 0 && length > static_cast<size_t>(columns))
-        length = static_cast<size_t>(columns);
-    out.append(reinterpret_cast<const char*>(line), length);
+    const size_t length = kept.size() < sizeof line ? kept.size() : sizeof line;
+    const size_t width = columns > 0 ? static_cast<size_t>(columns) : length;
+    out.append(reinterpret_cast<const char*>(line), length < width ? length : width);
 }
 
 } // namespace selfdoc
