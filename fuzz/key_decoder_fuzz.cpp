@@ -87,16 +87,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         decoder.poll(now);
         drain(decoder, valid);
         const std::size_t length = std::min<std::size_t>((control & 0x0FU) + 1U, size - at);
-        decoder.feed(std::string_view(reinterpret_cast<const char*>(data + at), length), now);
+        decoder.feed(data + at, length, now);
         at += length;
         drain(decoder, valid);
         check(decoder.pending_bytes() <= KeyDecoder::max_pending, "the decoder holds more than its bound");
-        const auto deadline = decoder.deadline();
-        check(deadline.has_value() == (decoder.pending_bytes() != 0), "a deadline exactly when bytes wait");
+        check((decoder.deadline() >= 0) == (decoder.pending_bytes() != 0),
+              "a deadline exactly when bytes wait");
     }
     decoder.poll(now + KeyDecoder::escape_wait_ms);
     drain(decoder, valid);
     check(decoder.pending_bytes() == 0, "bytes still held after the Esc wait");
-    check(!decoder.deadline().has_value(), "a deadline with nothing held");
+    check(decoder.deadline() == -1, "a deadline with nothing held");
     return 0;
 }
