@@ -119,7 +119,8 @@ TEST(Unpack, GivesTheTextBack)
     for (const std::string command : {"unpack", "info"}) {
         run = run_program(mkselfdoc + " " + command + " " + quoted(dir.file("doc.txt")));
         EXPECT_EQ(run.status, 1) << command;
-        EXPECT_EQ(run.err, "mkselfdoc: " + dir.file("doc.txt") + ": not a 64-bit ELF executable\n")
+        EXPECT_EQ(run.err, "mkselfdoc: " + dir.file("doc.txt") +
+                               ": is not a selfdoc viewer of any target (host or dos)\n")
             << command;
     }
     run = run_program(mkselfdoc + " unpack " + quoted(dir.file("v")) + " > /dev/full");

@@ -27,21 +27,19 @@ std::string packed_segment(const std::string& path)
 {
     const std::string program = read_whole_file(path);
     const std::vector<std::uint8_t> bytes(program.begin(), program.end());
-    SectionPlace place;
-    std::string error;
-    if (!find_segment_section(bytes, place, error))
-        return "no segment: " + error;
-    return program.substr(place.offset, place.size);
+    const auto place = find_segment_section(bytes);
+    if (!place.ok())
+        return "no segment: " + place.error()->reason;
+    return program.substr(place.value().offset, place.value().size);
 }
 
 std::string expected_segment(const std::string& document, const std::string& title)
 {
     const std::vector<std::uint8_t> input(document.begin(), document.end());
-    const DocumentText text = normalize_document(input);
+    const auto lines = normalize_document(without_end_of_file_byte(input));
     static SegmentImage image;
-    std::string error;
     const std::vector<std::uint8_t> title_bytes(title.begin(), title.end());
-    EXPECT_TRUE(build_segment(text.lines, title_bytes, image, error)) << error;
+    EXPECT_TRUE(build_segment(lines.value(), title_bytes, image).ok());
     return {image.begin(), image.end()};
 }
 
