@@ -231,10 +231,8 @@ std::vector<Key> typed_text(std::span<const std::uint8_t> bytes)
 {
     std::vector<Key> keys;
     for (std::size_t at = 0; at < bytes.size() && keys.size() < max_keys; ++at) {
-        std::optional<Key> key;
-        if (const auto press = press_for_byte(bytes[at]))
-            key = bios_key(*press);
-        keys.push_back(key.value_or(Key{0, bytes[at]}));
+        const KeyPress press = press_for_byte(bytes[at]);
+        keys.push_back(press.valid ? bios_key(press) : Key{0, bytes[at]});
     }
     return keys;
 }
