@@ -41,13 +41,18 @@ using Failure = std::variant<Error, TooLarge>;
 
 template <typename T> class [[nodiscard]] Result {
 public:
+    // Implicit, so that work returns its value or its failure as it stands.
+    // cppcheck-suppress noExplicitConstructor
     Result(T value) : m_outcome(std::in_place_index<0>, std::move(value)) {}
+    // cppcheck-suppress noExplicitConstructor
     Result(Error error) : m_outcome(std::in_place_index<1>, std::move(error)) {}
+    // cppcheck-suppress noExplicitConstructor
     Result(TooLarge too_large) : m_outcome(std::in_place_index<2>, std::move(too_large)) {}
+    // cppcheck-suppress noExplicitConstructor
     Result(Failure failure)
     {
-        if (auto* error = std::get_if<Error>(&failure))
-            m_outcome.template emplace<1>(std::move(*error));
+        if (auto* failed = std::get_if<Error>(&failure))
+            m_outcome.template emplace<1>(std::move(*failed));
         else
             m_outcome.template emplace<2>(std::move(std::get<TooLarge>(failure)));
     }

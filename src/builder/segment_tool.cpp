@@ -1,6 +1,7 @@
 // Build tool: packs the built-in manual into the source of the viewer's
 // segment section.
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -26,9 +27,7 @@ int fail(const selfdoc::Error& error)
     return 1;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
     if (argc != 4) {
         std::fprintf(stderr, "usage: selfdoc_segment_tool TEXT TITLE OUTPUT.cpp\n");
@@ -69,4 +68,16 @@ int main(int argc, char** argv)
     if (!out)
         return fail(argv[3], "cannot write");
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "selfdoc_segment_tool: %s\n", e.what());
+        return 1;
+    }
 }

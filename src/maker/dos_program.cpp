@@ -200,10 +200,10 @@ Result<LoadedDosProgram> load_dos_program(std::span<const std::uint8_t> program)
     const auto layout = check_layout(module);
     if (!layout.ok())
         return layout.failure();
-    LoadedDosProgram loaded{std::make_unique<SegmentImage>(), layout.value()};
-    loaded.image->fill(0);
-    std::copy(module.begin(), module.end(), loaded.image->begin() + image_address);
-    return loaded;
+    auto image = std::make_unique<SegmentImage>();
+    image->fill(0);
+    std::copy(module.begin(), module.end(), image->begin() + image_address);
+    return LoadedDosProgram{std::move(image), layout.value()};
 }
 
 } // namespace selfdoc

@@ -129,14 +129,14 @@ struct RowReach {
 RowReach reach_from(const DrawChains& chains, std::size_t start)
 {
     RowReach reach{start, chains.end()};
-    std::size_t at = start;
+    std::size_t place = start;
     for (std::size_t glyphs = 0; glyphs < glyphs_per_row; ++glyphs) {
-        const std::size_t glyph = chains.first_glyph(at);
+        const std::size_t glyph = chains.first_glyph(place);
         if (glyph == chains.end())
             return reach;
-        reach.end = at = chains.next(glyph);
+        reach.end = place = chains.next(glyph);
     }
-    reach.next_glyph = chains.first_glyph(at);
+    reach.next_glyph = chains.first_glyph(place);
     return reach;
 }
 

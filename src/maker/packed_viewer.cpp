@@ -133,8 +133,8 @@ Result<PackedDocument> read_segment(std::span<const std::uint8_t> segment, Segme
         return table.failure();
     PackedDocument document;
     document.text.assign(text.begin(), text.end());
-    const auto title = segment.subspan(std::size_t{layout.title_line} + 1, title_text_length);
-    document.title.assign(title.begin(), title.end());
+    const auto title = segment.begin() + layout.title_line + 1;
+    document.title.assign(title, title + title_text_length);
     document.line_count = header.lines;
     document.block_end = header.table + 2 * header.lines;
     document.block_room = block_limit - layout.block;

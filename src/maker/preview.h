@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "state/console.h"
-#include "console/memory/pc_screen.h"
 #include "builder/block_builder.h"
+#include "console/memory/pc_screen.h"
+#include "state/console.h"
 
 namespace selfdoc {
 

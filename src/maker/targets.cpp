@@ -47,7 +47,7 @@ Result<SegmentLayout> dos_layout(Bytes carried)
         return Error{"", 0, 0,
                      "this mkselfdoc was built without the DOS viewer (build it with -DSELFDOC_DOS=ON, which "
                      "needs g++ -m16 and ld -m elf_i386)"};
-    const auto layout = read_dos_layout(carried);
+    auto layout = read_dos_layout(carried);
     if (!layout.ok())
         return Error{"", 0, 0, "the DOS viewer mkselfdoc carries is damaged: " + layout.error()->reason};
     return layout;

@@ -48,6 +48,8 @@ void arm(const std::string& name)
 
 void disarm()
 {
+    if (pending == 0)
+        return;
     for (std::size_t i = 0; i < stopping_signals.size(); ++i)
         ::sigaction(stopping_signals[i], &previous_actions[i], nullptr);
     pending = 0;
@@ -66,8 +68,8 @@ std::string folder_of(const std::string& path)
 Result<TemporaryFile> TemporaryFile::beside(const std::string& path)
 {
     const std::string pattern = folder_of(path) + "/.mkselfdoc-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
+    std::vector<char> made(pattern.begin(), pattern.end());
+    made.push_back('\0');
     // The handlers must know the name before the file exists.
     sigset_t stopping;
     sigset_t before;
@@ -75,14 +77,14 @@ Result<TemporaryFile> TemporaryFile::beside(const std::string& path)
     for (const int signal : stopping_signals)
         sigaddset(&stopping, signal);
     ::sigprocmask(SIG_BLOCK, &stopping, &before);
-    const int fd = ::mkstemp(name.data());
+    const int created = ::mkstemp(made.data());
     const int error = errno;
-    if (fd >= 0)
-        arm(name.data());
+    if (created >= 0)
+        arm(made.data());
     ::sigprocmask(SIG_SETMASK, &before, nullptr);
-    if (fd < 0)
+    if (created < 0)
         return Error{"", 0, 0, std::string("cannot create a file beside it: ") + std::strerror(error)};
-    return TemporaryFile(fd, name.data());
+    return TemporaryFile(created, made.data());
 }
 
 TemporaryFile::TemporaryFile(TemporaryFile&& other) noexcept
@@ -111,9 +113,9 @@ void TemporaryFile::discard()
 
 Result<Done> TemporaryFile::put_in_place(const std::string& path)
 {
-    const int fd = m_fd;
+    const int descriptor = m_fd;
     m_fd = -1;
-    if (::close(fd) != 0) {
+    if (::close(descriptor) != 0) {
         const int error = errno;
         discard();
         return Error{"", 0, 0, std::string("cannot write: ") + std::strerror(error)};

@@ -43,7 +43,8 @@ TEST(ReadFileBytes, NamesTheFileAndTheReason)
     for (const auto& [path, reason] : cases) {
         const auto bytes = read_file_bytes(path, 100);
         ASSERT_FALSE(bytes.ok()) << path;
-        EXPECT_EQ(bytes.error()->located(), path + ": " + reason);
+        EXPECT_EQ(bytes.error()->file, path);
+        EXPECT_EQ(bytes.error()->reason, reason);
     }
     EXPECT_EQ(file_display_name("-"), "(standard input)");
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/run_program.h"
 
@@ -24,6 +25,25 @@ using test::TempDir;
 
 const std::string mkselfdoc = MKSELFDOC_PATH;
 
+// Every command that reads a file, reading source.
+std::vector<std::string> commands_reading(const std::string& source, const std::string& out)
+{
+    return {
+        "check " + source,
+        "pack " + source + " -o " + out,
+        "preview " + source,
+        "unpack " + source,
+        "info " + source,
+        "pack - -o " + out + " < " + source,
+        "unpack - -o " + out + " < " + source,
+    };
+}
+
+ProgramRun run_limited(const std::string& command)
+{
+    return run_program("ulimit -v 1000000; timeout 60 " + mkselfdoc + " " + command);
+}
+
 TEST(BoundedInput, EndlessInputsAreRefusedWithinAMemoryLimit)
 {
 #ifdef SELFDOC_ADDRESS_SANITIZER
@@ -32,17 +52,8 @@ TEST(BoundedInput, EndlessInputsAreRefusedWithinAMemoryLimit)
     TempDir dir;
     const std::string out = quoted(dir.file("out"));
     for (const std::string source : {"/dev/zero", "/dev/urandom"}) {
-        const std::string commands[] = {
-            "check " + source,
-            "pack " + source + " -o " + out,
-            "preview " + source,
-            "unpack " + source,
-            "info " + source,
-            "pack - -o " + out + " < " + source,
-            "unpack - -o " + out + " < " + source,
-        };
-        for (const std::string& command : commands) {
-            const ProgramRun run = run_program("ulimit -v 1000000; timeout 60 " + mkselfdoc + " " + command);
+        for (const std::string& command : commands_reading(source, out)) {
+            const ProgramRun run = run_limited(command);
             EXPECT_EQ(run.status, 1) << command << ": " << run.err;
             EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << command << ": " << run.err;
             const bool too_large =

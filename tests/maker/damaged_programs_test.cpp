@@ -101,7 +101,7 @@ TEST(DamagedPrograms, HostViewers)
          [segment, block](std::string& p) {
              const std::size_t table =
                  static_cast<std::uint8_t>(p[block + 10]) | static_cast<std::uint8_t>(p[block + 11]) << 8;
-             put_word(p, segment + table + 2 * 7, 0x4321);
+             put_word(p, segment + table + std::size_t{2} * 7, 0x4321);
          },
          "line 8 of its line table starts at 0x4321"},
         {"text that is no longer CR LF lines", [block](std::string& p) { p[block + 12 + 3] = '\r'; },
@@ -125,7 +125,8 @@ TEST(DamagedPrograms, DosPrograms)
          "minimum allocation"},
         {"a layout record out of place", [](std::string& p) { put_word(p, 64 + 0x013F, 0xF800); },
          "layout record"},
-        {"a random line table entry", [](std::string& p) { put_word(p, p.size() - 2 * 20, 0x0300); },
+        {"a random line table entry",
+         [](std::string& p) { put_word(p, p.size() - std::size_t{2} * 20, 0x0300); },
          "of its line table starts at 0x0300"},
     };
     for (const Case& c : cases)

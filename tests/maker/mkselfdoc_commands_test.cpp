@@ -17,6 +17,19 @@ using test::write_whole_file;
 
 const std::string mkselfdoc = MKSELFDOC_PATH;
 
+ProgramRun run_mkselfdoc(const std::string& arguments)
+{
+    return run_program(mkselfdoc + " " + arguments);
+}
+
+// preview, typing T, the target and Enter, in folder with a fake lp first
+// on the PATH.
+ProgramRun preview_printing(const TempDir& folder, const std::string& target)
+{
+    return run_program("cd " + quoted(folder.path()) + " && PATH=" + quoted(folder.file("bin")) + ":$PATH " +
+                       mkselfdoc + " preview doc.txt --keys \"T '" + target + "' Enter\"");
+}
+
 TEST(Check, WarningsInTheCompilersFormatAndItsExitStatus)
 {
     TempDir dir;
@@ -70,7 +83,7 @@ TEST(Check, TheSizeFirstAndAHundredWarnings)
                   ": error: the document needs 150029 bytes of block for its 150001 bytes in 1 line, but "
                   "the viewer has room for 58135\n");
 
-    write_whole_file(dir.file("slips.txt"), slips.substr(0, 3 * 150) + "\n");
+    write_whole_file(dir.file("slips.txt"), slips.substr(0, std::size_t{3} * 150) + "\n");
     run = run_program(mkselfdoc + " check " + quoted(dir.file("slips.txt")));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 101) << run.err;
@@ -218,8 +231,9 @@ TEST(Unpack, GivesTheTextBack)
     EXPECT_NE(run.out.find("F1 (~#1) line 2"), std::string::npos) << run.out;
 
     // Not a packed viewer, a full disk.
+    const std::string not_a_viewer = " " + quoted(dir.file("doc.txt"));
     for (const std::string command : {"unpack", "info"}) {
-        run = run_program(mkselfdoc + " " + command + " " + quoted(dir.file("doc.txt")));
+        run = run_mkselfdoc(command + not_a_viewer);
         EXPECT_EQ(run.status, 1) << command;
         EXPECT_EQ(run.err, "mkselfdoc: " + dir.file("doc.txt") +
                                ": is not a selfdoc viewer of any target (host or dos)\n")
@@ -240,9 +254,7 @@ TEST(Preview, PrintsNothingOutsideItsOutput)
     write_whole_file(dir.file("bin/lp"), "#!/bin/sh\ncat > " + dir.file("printed") + "\n");
     ::chmod(dir.file("bin/lp").c_str(), 0755);
     for (const std::string target : {"doc.txt", "new.txt", "LPT1", "PRN", "lpt2"}) {
-        const ProgramRun run =
-            run_program("cd " + quoted(dir.path()) + " && PATH=" + quoted(dir.file("bin")) + ":$PATH " +
-                        mkselfdoc + " preview doc.txt --keys \"T '" + target + "' Enter\"");
+        const ProgramRun run = preview_printing(dir, target);
         EXPECT_EQ(run.status, 0) << target << ": " << run.err;
         EXPECT_EQ(read_whole_file(dir.file("doc.txt")), "hello\n") << target;
         EXPECT_EQ(dir.listing(), "bin doc.txt") << target;
@@ -306,7 +318,7 @@ TEST(Streams, AFullOutputIsAnError)
          "mkselfdoc: /dev/full: cannot write: No space left on device\n"},
     };
     for (const auto& [arguments, err] : cases) {
-        const ProgramRun run = run_program(mkselfdoc + " " + arguments);
+        const ProgramRun run = run_mkselfdoc(arguments);
         EXPECT_EQ(run.status, 1) << arguments;
         EXPECT_EQ(run.err, err) << arguments;
     }

@@ -26,6 +26,11 @@ using test::write_whole_file;
 
 const std::string mkselfdoc = MKSELFDOC_PATH;
 
+ProgramRun run_mkselfdoc(const std::string& arguments)
+{
+    return run_program(mkselfdoc + " " + arguments);
+}
+
 // The segment image inside a packed viewer.
 std::string packed_segment(const std::string& path)
 {
@@ -356,7 +361,7 @@ TEST(Pack, UsageErrorsExitWithTwo)
 {
     for (const std::string arguments : {"", "pack", "pack in.txt", "pack -o out", "pack a b -o out",
                                         "pack a -o", "pack a -o out --bogus", "frobnicate"}) {
-        const ProgramRun run = run_program(mkselfdoc + " " + arguments);
+        const ProgramRun run = run_mkselfdoc(arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_NE(run.err.find("Try 'mkselfdoc --help'"), std::string::npos) << arguments;
     }

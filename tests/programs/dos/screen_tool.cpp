@@ -5,6 +5,7 @@
 //   screen_tool keys SCRIPT        one "SCAN CHARACTER" pair of hex a line
 //   screen_tool format FILE FORMAT the screen in FILE as text, ansi or attrs
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -56,9 +57,7 @@ int print_screen(const std::string& path, const std::string& format_name)
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "keys")
@@ -67,4 +66,16 @@ int main(int argc, char** argv)
         return print_screen(args[1], args[2]);
     std::fprintf(stderr, "usage: screen_tool keys SCRIPT | screen_tool format FILE text|ansi|attrs\n");
     return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "screen_tool: %s\n", e.what());
+        return 1;
+    }
 }
