@@ -53,8 +53,8 @@ Commands:
            marks and the room left for a document.
 
 INPUT is a text file, or - for the standard input. LF and CR LF both end
-lines; one trailing Ctrl+Z byte is dropped. Neither command replaces its
-input or the running mkselfdoc.
+lines; one trailing Ctrl+Z byte is dropped. pack and unpack never replace
+their input or the running mkselfdoc.
 
   --encoding auto   (the default) a UTF-8 byte order mark is dropped; valid
                     UTF-8 holding non-ASCII characters is transcoded to code
