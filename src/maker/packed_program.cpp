@@ -13,8 +13,8 @@ Result<PackedDocument> read_packed_program(const std::string& path, const Target
         return bytes.failure();
     if (bytes.value().size() > limit)
         return Error{file, 0, 0,
-                     "is not a selfdoc viewer: it has more than " + std::to_string(limit) +
-                         " bytes, more than any program this mkselfdoc writes"};
+                     "has more than " + std::to_string(limit) +
+                         " bytes, more than any program this mkselfdoc writes, and is not read further"};
     const Target* target = targets.reader_of(bytes.value());
     if (target == nullptr)
         return Error{file, 0, 0, "is not a selfdoc viewer of any target (" + targets.names() + ")"};
