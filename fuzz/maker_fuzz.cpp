@@ -1,7 +1,8 @@
 // The maker's input: any bytes under every encoding give either one clean
 // error or a block whose every invariant holds, which lint reads and which
-// unpacks to the same text. The same bytes as a title, and as the block of
-// a damaged segment, are read back the same way.
+// unpacks to the same text. The same bytes as a title, as the block of a
+// damaged segment, and as a packed program of either target are read back
+// the same way: refused with a reason, or with sizes that hold.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -15,6 +16,8 @@
 #include "builder/document_text.h"
 #include "fuzz_check.h"
 #include "maker/document_source.h"
+#include "maker/dos_program.h"
+#include "maker/elf_section.h"
 #include "maker/encoding.h"
 #include "maker/lint.h"
 #include "maker/packed_viewer.h"
@@ -52,10 +55,19 @@ void check_lines(Bytes lines)
     }
 }
 
-void check_findings(const std::vector<Finding>& findings, Bytes lines)
+void check_findings(const Findings& findings, Bytes lines)
 {
     const std::size_t count = line_ends(lines);
-    for (const Finding& finding : findings) {
+    check(findings.kept().size() <= Findings::kept_at_most, "more findings kept than the cap");
+    check(findings.more() == 0 || findings.kept().size() == Findings::kept_at_most,
+          "findings counted beyond the cap before it was reached");
+    std::size_t line = 0;
+    std::size_t column = 0;
+    for (const Finding& finding : findings.kept()) {
+        check(finding.line > line || (finding.line == line && finding.column >= column),
+              "findings out of the document's order");
+        line = finding.line;
+        column = finding.column;
         check(finding.line >= 1 && finding.line <= count, "a finding on a line the document lacks");
         check(finding.column >= 1, "a finding without its column");
         check(!finding.message.empty(), "a finding without a message");
@@ -107,8 +119,9 @@ void check_block(const SegmentImage& image, Bytes lines)
 
 void check_unpacked(const SegmentImage& image, Bytes lines)
 {
-    const PackedDocument unpacked = read_segment(image);
-    check(unpacked.ok, "a block just built does not unpack");
+    const auto read = read_segment(image);
+    check(read.ok(), "a block just built does not unpack");
+    const PackedDocument& unpacked = read.value();
     check(unpacked.text.size() == lines.size() + end_of_file_line.size() &&
               std::equal(lines.begin(), lines.end(), unpacked.text.begin()),
           "unpack does not give the text back");
@@ -120,11 +133,13 @@ void check_unpacked(const SegmentImage& image, Bytes lines)
 
 void check_packing(Bytes lines)
 {
-    check_findings(lint_document(lines), lines);
+    Findings findings;
+    lint_document(lines, findings);
+    check_findings(findings, lines);
     auto image = std::make_unique<SegmentImage>();
-    std::string error;
-    if (!build_segment(lines, title, *image, error)) {
-        check(!error.empty(), "a refused block without a reason");
+    const auto built = build_segment(lines, title, *image);
+    if (!built.ok()) {
+        check(!built.error()->reason.empty(), "a refused block without a reason");
         check(measure_block(lines).block_bytes > measure_block(lines).room, "a block refused that fits");
         return;
     }
@@ -133,38 +148,53 @@ void check_packing(Bytes lines)
     check_unpacked(*image, lines);
 }
 
+// Text transcoded from UTF-8 holds no line end its author did not write:
+// as many LF bytes as the input has.
+void check_line_ends_kept(Bytes input, const Transcoded& transcoded)
+{
+    if (!transcoded.was_utf8)
+        return;
+    check(std::count(input.begin(), input.end(), byte_lf) ==
+              std::count(transcoded.bytes.begin(), transcoded.bytes.end(), byte_lf),
+          "a line end that the input does not have");
+}
+
 void check_document(Bytes input, Encoding encoding)
 {
-    const Transcoded transcoded = to_cp437(input, encoding);
-    if (!transcoded.ok) {
-        check(!transcoded.reason.empty() && transcoded.line >= 1 && transcoded.column >= 1,
+    const auto transcoded = to_cp437(without_end_of_file_byte(input), encoding);
+    if (!transcoded.ok()) {
+        const Error& error = *transcoded.error();
+        check(!error.reason.empty() && error.line >= 1 && error.column >= 1,
               "a transcoding error without its place and reason");
         return;
     }
-    check(transcoded.reason.empty(), "a transcoded document with an error reason");
-    if (!transcoded.was_utf8)
-        check(std::equal(input.begin(), input.end(), transcoded.bytes.begin(), transcoded.bytes.end()),
-              "code page 437 input changed");
-    const DocumentText text = normalize_document(transcoded.bytes);
-    if (!text.ok) {
-        check(!text.error.empty() && text.error_line >= 1 && text.error_column >= 1,
+    const Transcoded& text = transcoded.value();
+    if (text.note)
+        check(encoding == Encoding::automatic && !text.was_utf8 && text.note->line >= 1 &&
+                  text.note->column >= 1,
+              "an encoding note where no encoding was guessed");
+    check_line_ends_kept(input, text);
+    const auto lines = normalize_document(text.bytes);
+    if (!lines.ok()) {
+        const Error& error = *lines.error();
+        check(!error.reason.empty() && error.line >= 1 && error.column >= 1,
               "a line end error without its place and reason");
         return;
     }
-    check_lines(text.lines);
-    check_packing(text.lines);
+    check_lines(lines.value());
+    check_packing(lines.value());
 }
 
 void check_title(Bytes input, Encoding encoding)
 {
     const std::string text(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
                                                               input.size(), title_text_length + 8)));
-    const TitleRow row = make_title(text, encoding);
-    if (!row.ok) {
-        check(!row.reason.empty(), "a refused title without a reason");
+    const auto row = make_title(text, encoding);
+    if (!row.ok()) {
+        check(!row.error()->reason.empty(), "a refused title without a reason");
         return;
     }
-    check(row.bytes.size() <= title_text_length, "a title longer than its row");
+    check(row.value().size() <= title_text_length, "a title longer than its row");
     // Typed control characters are refused; glyphs of the low bytes are not.
     check(std::none_of(text.begin(), text.end(),
                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }),
@@ -178,14 +208,37 @@ void check_damaged_segment(Bytes input)
     image->fill(0);
     std::copy_n(input.begin(), std::min<std::size_t>(input.size(), segment_size - block_address),
                 image->begin() + block_address);
-    const PackedDocument unpacked = read_segment(*image);
-    if (!unpacked.ok) {
-        check(!unpacked.reason.empty(), "a damaged segment refused without a reason");
+    const auto read = read_segment(*image);
+    if (!read.ok()) {
+        check(!read.error()->reason.empty(), "a damaged segment refused without a reason");
         return;
     }
+    const PackedDocument& unpacked = read.value();
     check(unpacked.text.size() >= end_of_file_line.size() && unpacked.line_count >= 1 &&
-              unpacked.block_end <= segment_size,
+              unpacked.block_end <= block_limit,
           "a segment read back with impossible sizes");
+}
+
+// The bytes as a packed program of each target: the readers check every
+// size before they use it.
+void check_damaged_programs(Bytes input)
+{
+    const auto section = find_segment_section(input);
+    if (section.ok())
+        check(section.value().offset + section.value().size <= input.size(), "a section outside its file");
+    else
+        check(!section.error()->reason.empty(), "an executable refused without a reason");
+    const auto loaded = load_dos_program(input);
+    if (!loaded.ok()) {
+        check(!loaded.error()->reason.empty(), "a DOS program refused without a reason");
+        return;
+    }
+    check(input.size() - mz_header_length <= segment_size - image_address,
+          "a DOS program larger than its segment");
+    const auto read = read_segment(*loaded.value().image, loaded.value().layout);
+    if (read.ok())
+        check(read.value().block_end == image_address + input.size() - mz_header_length,
+              "a DOS program whose block does not end with it");
 }
 
 } // namespace
@@ -201,5 +254,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check_title(input, encoding);
     }
     check_damaged_segment(input);
+    check_damaged_programs(input);
     return 0;
 }

@@ -34,26 +34,23 @@ BlockSizes measure_block(std::span<const std::uint8_t> lines, SegmentLayout layo
     return sizes;
 }
 
-bool build_segment(std::span<const std::uint8_t> lines, std::span<const std::uint8_t> title,
-                   SegmentImage& out, std::string& error, SegmentLayout layout)
+Result<Done> build_segment(std::span<const std::uint8_t> lines, std::span<const std::uint8_t> title,
+                           SegmentImage& out, SegmentLayout layout)
 {
-    if (!well_formed(lines)) {
-        error = "line ends must be CR LF pairs, and CR and LF may occur nowhere else";
-        return false;
-    }
-    if (title.size() > title_text_length) {
-        error = "the title has " + std::to_string(title.size()) + " characters, more than " +
-                std::to_string(title_text_length);
-        return false;
-    }
+    if (!well_formed(lines))
+        return Error{"", 0, 0, "line ends must be CR LF pairs, and CR and LF may occur nowhere else"};
+    if (title.size() > title_text_length)
+        return Error{"", 0, 0,
+                     "the title has " + std::to_string(title.size()) + " characters, more than " +
+                         std::to_string(title_text_length)};
     const BlockSizes sizes = measure_block(lines, layout);
-    if (sizes.block_bytes > sizes.room) {
-        error = "the document needs " + std::to_string(sizes.block_bytes) + " bytes of block (" +
-                std::to_string(sizes.document_length) + " bytes of text in " +
-                std::to_string(sizes.line_count) + " lines, with line table), but the viewer has room for " +
-                std::to_string(sizes.room);
-        return false;
-    }
+    if (sizes.block_bytes > sizes.room)
+        return Error{"", 0, 0,
+                     "the document needs " + std::to_string(sizes.block_bytes) + " bytes of block (" +
+                         std::to_string(sizes.document_length) + " bytes of text in " +
+                         std::to_string(sizes.line_count) +
+                         " lines, with line table), but the segment has room for " +
+                         std::to_string(sizes.room)};
 
     out.fill(0);
     std::copy_n(segment_signature, signature_length, out.begin() + signature_address);
@@ -91,7 +88,7 @@ bool build_segment(std::span<const std::uint8_t> lines, std::span<const std::uin
             add_entry(address + 1);
     }
     assert(entry == sizes.line_count);
-    return true;
+    return Done{};
 }
 
 } // namespace selfdoc

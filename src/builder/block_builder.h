@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <span>
-#include <string>
 
+#include "builder/result.h"
 #include "state/segment.h"
 
 namespace selfdoc {
@@ -32,9 +32,8 @@ BlockSizes measure_block(std::span<const std::uint8_t> lines, SegmentLayout layo
 // Builds the image into out. lines: the document's lines, each ended by
 // CR LF, with no CR or LF anywhere else and no end-of-file line. title: up
 // to 78 bytes, padded with blanks. layout: where the title row and the
-// block go. On failure returns false and says why in error; out is then
-// unspecified.
-bool build_segment(std::span<const std::uint8_t> lines, std::span<const std::uint8_t> title,
-                   SegmentImage& out, std::string& error, SegmentLayout layout = {});
+// block go. A failure (the error names no file) leaves out unspecified.
+Result<Done> build_segment(std::span<const std::uint8_t> lines, std::span<const std::uint8_t> title,
+                           SegmentImage& out, SegmentLayout layout = {});
 
 } // namespace selfdoc

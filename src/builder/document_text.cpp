@@ -1,43 +1,58 @@
 #include "builder/document_text.h"
 
+#include "rules/markup.h"
+
 namespace selfdoc {
 
-DocumentText normalize_document(std::span<const std::uint8_t> input)
+std::span<const std::uint8_t> without_end_of_file_byte(std::span<const std::uint8_t> input)
 {
-    DocumentText result;
-    if (!input.empty() && input.back() == 0x1A)
-        input = input.first(input.size() - 1);
-    result.lines.reserve(input.size() + input.size() / 16 + 2);
+    if (!input.empty() && input.back() == byte_end_of_file)
+        return input.first(input.size() - 1);
+    return input;
+}
+
+Result<std::vector<std::uint8_t>> normalize_document(std::span<const std::uint8_t> input)
+{
+    std::vector<std::uint8_t> lines;
+    lines.reserve(input.size() + input.size() / 16 + 2);
     std::size_t line_number = 1;
     std::size_t line_start = 0;
     bool line_open = false;
     for (std::size_t i = 0; i < input.size(); ++i) {
         const std::uint8_t byte = input[i];
-        if (byte == 0x0D) {
-            if (i + 1 < input.size() && input[i + 1] == 0x0A)
+        if (byte == byte_cr) {
+            if (i + 1 < input.size() && input[i + 1] == byte_lf)
                 continue; // the LF ends the line
-            result.error_line = line_number;
-            result.error_column = i - line_start + 1;
-            result.error = "a carriage return that does not end the line (CR without LF)";
-            return result;
+            return Error{"", line_number, i - line_start + 1,
+                         "a carriage return that does not end the line (CR without LF)"};
         }
-        if (byte == 0x0A) {
-            result.lines.push_back(0x0D);
-            result.lines.push_back(0x0A);
+        if (byte == byte_lf) {
+            lines.push_back(byte_cr);
+            lines.push_back(byte_lf);
             ++line_number;
             line_start = i + 1;
             line_open = false;
             continue;
         }
-        result.lines.push_back(byte);
+        lines.push_back(byte);
         line_open = true;
     }
     if (line_open) {
-        result.lines.push_back(0x0D);
-        result.lines.push_back(0x0A);
+        lines.push_back(byte_cr);
+        lines.push_back(byte_lf);
     }
-    result.ok = true;
-    return result;
+    return lines;
+}
+
+std::vector<std::uint8_t> lines_with_lf(std::span<const std::uint8_t> lines)
+{
+    std::vector<std::uint8_t> text;
+    text.reserve(lines.size());
+    for (const std::uint8_t byte : lines) {
+        if (byte != byte_cr)
+            text.push_back(byte);
+    }
+    return text;
 }
 
 } // namespace selfdoc

@@ -1,24 +1,24 @@
-// A document's bytes as the viewer's lines: every line ended by CR LF.
+// A document's bytes as the viewer's lines, every line ended by CR LF, and
+// the way back to the LF line ends an author writes.
 #pragma once
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <vector>
+
+#include "builder/result.h"
 
 namespace selfdoc {
 
-struct DocumentText {
-    std::vector<std::uint8_t> lines; // each line ended by CR LF
-    std::string error;               // why the input was refused
-    std::size_t error_line = 0;      // where, counted from 1
-    std::size_t error_column = 0;
-    bool ok = false;
-};
+// The input without one trailing 0x1A, the end-of-file byte of DOS files.
+std::span<const std::uint8_t> without_end_of_file_byte(std::span<const std::uint8_t> input);
 
 // LF and CR LF both end a line and become CR LF; a final line without a
-// line end is kept; one trailing 0x1A is dropped. A CR that is not part of
-// a CR LF pair is refused, naming its line.
-DocumentText normalize_document(std::span<const std::uint8_t> input);
+// line end is kept. A CR that is not part of a CR LF pair is refused with
+// its line and column (the error names no file).
+Result<std::vector<std::uint8_t>> normalize_document(std::span<const std::uint8_t> input);
+
+// Lines ended by CR LF (CR standing nowhere else) with LF line ends.
+std::vector<std::uint8_t> lines_with_lf(std::span<const std::uint8_t> lines);
 
 } // namespace selfdoc

@@ -1,6 +1,7 @@
 // Build tool: packs the built-in manual into the source of the viewer's
 // segment section.
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -11,35 +12,47 @@
 
 namespace {
 
+// Far more than the segment holds: the manual is read whole or refused.
+constexpr std::size_t read_limit = selfdoc::segment_size;
+
 int fail(const std::string& file, const std::string& reason)
 {
     std::fprintf(stderr, "selfdoc_segment_tool: %s: %s\n", file.c_str(), reason.c_str());
     return 1;
 }
 
-} // namespace
+int fail(const selfdoc::Error& error)
+{
+    std::fprintf(stderr, "selfdoc_segment_tool: %s\n", error.located().c_str());
+    return 1;
+}
 
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
     if (argc != 4) {
         std::fprintf(stderr, "usage: selfdoc_segment_tool TEXT TITLE OUTPUT.cpp\n");
         return 2;
     }
-    std::vector<std::uint8_t> text;
-    std::vector<std::uint8_t> title;
-    std::string error;
-    if (!selfdoc::read_file_bytes(argv[1], text, error))
-        return fail(argv[1], error);
-    if (!selfdoc::read_file_bytes(argv[2], title, error))
-        return fail(argv[2], error);
-    while (!title.empty() && (title.back() == '\n' || title.back() == '\r'))
-        title.pop_back();
-    const selfdoc::DocumentText document = selfdoc::normalize_document(text);
-    if (!document.ok)
-        return fail(argv[1], document.error);
+    auto text = selfdoc::read_file_bytes(argv[1], read_limit);
+    if (!text.ok())
+        return fail(*text.error());
+    auto title = selfdoc::read_file_bytes(argv[2], read_limit);
+    if (!title.ok())
+        return fail(*title.error());
+    if (text.value().size() > read_limit || title.value().size() > read_limit)
+        return fail(argv[1], "larger than the segment");
+    std::vector<std::uint8_t>& title_bytes = title.value();
+    while (!title_bytes.empty() && (title_bytes.back() == '\n' || title_bytes.back() == '\r'))
+        title_bytes.pop_back();
+    const auto lines = selfdoc::normalize_document(selfdoc::without_end_of_file_byte(text.value()));
+    if (!lines.ok()) {
+        selfdoc::Error error = *lines.error();
+        error.file = argv[1];
+        return fail(error);
+    }
     static selfdoc::SegmentImage image;
-    if (!selfdoc::build_segment(document.lines, title, image, error))
-        return fail(argv[1], error);
+    if (const auto built = selfdoc::build_segment(lines.value(), title_bytes, image); !built.ok())
+        return fail(argv[1], built.error()->reason);
 
     std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
     out << "// Generated from the built-in manual; do not edit.\n"
@@ -55,4 +68,16 @@ int main(int argc, char** argv)
     if (!out)
         return fail(argv[3], "cannot write");
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "selfdoc_segment_tool: %s\n", e.what());
+        return 1;
+    }
 }

@@ -2,7 +2,7 @@
 
 namespace selfdoc {
 
-std::optional<std::string> ParsedArguments::value(const std::string& option) const
+std::optional<std::string> Arguments::value(const std::string& option) const
 {
     const auto found = values.find(option);
     if (found == values.end())
@@ -10,10 +10,10 @@ std::optional<std::string> ParsedArguments::value(const std::string& option) con
     return found->second;
 }
 
-ParsedArguments parse_arguments(const std::vector<std::string>& args, const std::set<std::string>& valued,
-                                const std::map<std::string, std::string>& aliases)
+Result<Arguments> parse_arguments(const std::vector<std::string>& args, const std::set<std::string>& valued,
+                                  const std::map<std::string, std::string>& aliases)
 {
-    ParsedArguments parsed;
+    Arguments parsed;
     bool options_done = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
@@ -32,20 +32,15 @@ ParsedArguments parse_arguments(const std::vector<std::string>& args, const std:
         }
         if (const auto alias = aliases.find(arg); alias != aliases.end())
             arg = alias->second;
-        if (valued.count(arg) == 0) {
-            parsed.problem = "unknown option " + arg;
-            return parsed;
-        }
+        if (valued.count(arg) == 0)
+            return Error{"", 0, 0, "unknown option " + arg};
         if (!inline_value) {
-            if (i + 1 >= args.size()) {
-                parsed.problem = arg + " needs a value";
-                return parsed;
-            }
+            if (i + 1 >= args.size())
+                return Error{"", 0, 0, arg + " needs a value"};
             inline_value = args[++i];
         }
         parsed.values[arg] = *inline_value;
     }
-    parsed.ok = true;
     return parsed;
 }
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "builder/result.h"
+
 namespace selfdoc {
 
-struct ParsedArguments {
-    bool ok = false;
-    std::string problem; // the usage error, when not ok
+struct Arguments {
     std::vector<std::string> positional;
     std::map<std::string, std::string> values;
 
@@ -21,8 +21,8 @@ struct ParsedArguments {
 
 // valued: the options that take a value (given as "--opt V" or "--opt=V");
 // aliases map short spellings to them ("-o" to "--output"). "-" alone and
-// everything after "--" are positional.
-ParsedArguments parse_arguments(const std::vector<std::string>& args, const std::set<std::string>& valued,
-                                const std::map<std::string, std::string>& aliases = {});
+// everything after "--" are positional. The error is the usage error.
+Result<Arguments> parse_arguments(const std::vector<std::string>& args, const std::set<std::string>& valued,
+                                  const std::map<std::string, std::string>& aliases = {});
 
 } // namespace selfdoc

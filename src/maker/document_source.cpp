@@ -8,65 +8,69 @@
 
 namespace selfdoc {
 
-std::string SourceError::located() const
+namespace {
+
+// The error of a step that knows the place but not the file.
+Error in_file(const Error& error, const std::string& file)
 {
-    if (line == 0)
-        return file + ": " + reason;
-    return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + reason;
+    Error located = error;
+    located.file = file;
+    return located;
 }
 
-DocumentSource load_document(const std::string& path, Encoding encoding)
+std::size_t count_lines(const std::vector<std::uint8_t>& lines)
 {
-    DocumentSource source;
-    source.error.file = path == "-" ? std::string("(standard input)") : path;
-    std::vector<std::uint8_t> input;
-    if (!read_file_bytes(path, input, source.error.reason))
-        return source;
-    const Transcoded transcoded = to_cp437(input, encoding);
-    if (!transcoded.ok) {
-        source.error.line = transcoded.line;
-        source.error.column = transcoded.column;
-        source.error.reason = transcoded.reason;
-        return source;
-    }
-    DocumentText text = normalize_document(transcoded.bytes);
-    if (!text.ok) {
-        source.error.line = text.error_line;
-        source.error.column = text.error_column;
-        source.error.reason = text.error;
-        return source;
-    }
-    source.lines = std::move(text.lines);
-    source.ok = true;
-    return source;
+    return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), 0x0A));
 }
 
-TitleRow make_title(const std::string& text, Encoding encoding)
+} // namespace
+
+Result<Document> load_document(const std::string& path, Encoding encoding, std::size_t read_limit)
 {
-    TitleRow title;
+    const std::string file = file_display_name(path);
+    auto input = read_file_bytes(path, read_limit);
+    if (!input.ok())
+        return input.failure();
+    const std::vector<std::uint8_t>& bytes = input.value();
+    if (bytes.size() > read_limit)
+        return TooLarge{file, read_limit, 0, true, 0, 0};
+    // Only a byte 0x1A in the file ends it; a transcoded arrow is text.
+    const auto transcoded = to_cp437(without_end_of_file_byte(bytes), encoding);
+    if (!transcoded.ok())
+        return in_file(*transcoded.error(), file);
+    auto lines = normalize_document(transcoded.value().bytes);
+    if (!lines.ok())
+        return in_file(*lines.error(), file);
+    Document document;
+    document.file = file;
+    document.input_bytes = bytes.size();
+    document.input_lines = count_lines(lines.value());
+    document.lines = std::move(lines.value());
+    document.encoding_note = transcoded.value().note;
+    return document;
+}
+
+Result<std::vector<std::uint8_t>> make_title(const std::string& text, Encoding encoding)
+{
     const std::span<const std::uint8_t> input(reinterpret_cast<const std::uint8_t*>(text.data()),
                                               text.size());
-    const Transcoded transcoded = to_cp437(input, encoding);
-    if (!transcoded.ok) {
-        title.reason = "character " + std::to_string(transcoded.column) + ": " + transcoded.reason;
-        return title;
-    }
-    if (transcoded.bytes.size() > title_text_length) {
-        title.reason = "has " + std::to_string(transcoded.bytes.size()) +
-                       " characters; the title row holds " + std::to_string(title_text_length);
-        return title;
-    }
+    const auto transcoded = to_cp437(input, encoding, LineEndGlyphs::kept);
+    if (!transcoded.ok())
+        return Error{"--title", 0, 0,
+                     "character " + std::to_string(transcoded.error()->column) + ": " +
+                         transcoded.error()->reason};
+    const std::vector<std::uint8_t>& bytes = transcoded.value().bytes;
+    if (bytes.size() > title_text_length)
+        return Error{"--title", 0, 0,
+                     "has " + std::to_string(bytes.size()) + " characters; the title row holds " +
+                         std::to_string(title_text_length)};
     // Control characters as typed are refused; a glyph such as the smiling
     // face stands for a low byte of the code page and is welcome.
     const bool control = std::any_of(input.begin(), input.end(),
                                      [](std::uint8_t byte) { return byte < 0x20 || byte == 0x7F; });
-    if (control) {
-        title.reason = "holds a control character";
-        return title;
-    }
-    title.bytes = transcoded.bytes;
-    title.ok = true;
-    return title;
+    if (control)
+        return Error{"--title", 0, 0, "holds a control character"};
+    return bytes;
 }
 
 } // namespace selfdoc

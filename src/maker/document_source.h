@@ -3,39 +3,33 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "builder/result.h"
 #include "maker/encoding.h"
+#include "maker/findings.h"
 
 namespace selfdoc {
 
-struct SourceError {
-    std::string file;
-    std::size_t line = 0; // 0 when the error concerns the whole file
-    std::size_t column = 0;
-    std::string reason;
-
-    // "FILE:LINE:COLUMN: reason", or "FILE: reason".
-    [[nodiscard]] std::string located() const;
-};
-
-struct DocumentSource {
-    bool ok = false;
+struct Document {
+    std::string file;                // as messages name it
     std::vector<std::uint8_t> lines; // each ended by CR LF
-    SourceError error;
+    // The file as its author counts it: its bytes, and its lines (a last
+    // line without a line end counts).
+    std::size_t input_bytes = 0;
+    std::size_t input_lines = 0;
+    std::optional<Finding> encoding_note; // how an ambiguous encoding was read
 };
 
-// path: a file, or "-" for the standard input.
-DocumentSource load_document(const std::string& path, Encoding encoding);
+// path: a file, or "-" for the standard input. A file of more than
+// read_limit bytes is read no further and refused as too large.
+Result<Document> load_document(const std::string& path, Encoding encoding, std::size_t read_limit);
 
-struct TitleRow {
-    bool ok = false;
-    std::vector<std::uint8_t> bytes; // at most 78, code page 437
-    std::string reason;
-};
-
-// A title given on the command line, transcoded like the text.
-TitleRow make_title(const std::string& text, Encoding encoding);
+// A title given on the command line, transcoded like the text: at most 78
+// characters, no control character typed, glyphs of low bytes welcome.
+// The error names the file "--title".
+Result<std::vector<std::uint8_t>> make_title(const std::string& text, Encoding encoding);
 
 } // namespace selfdoc

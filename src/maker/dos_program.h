@@ -4,11 +4,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "builder/block_builder.h"
+#include "builder/result.h"
 #include "state/segment.h"
 
 namespace selfdoc {
@@ -17,6 +18,8 @@ inline constexpr std::size_t mz_header_length = 64;
 // Where the load module records its layout: the title row's address and
 // the document block's, one word each.
 inline constexpr Address dos_layout_address = 0x023D;
+// The largest DOS program there can be: its block ends at the stack reserve.
+inline constexpr std::size_t largest_dos_program = mz_header_length + block_limit - image_address;
 
 using MzHeader = std::array<std::uint8_t, mz_header_length>;
 
@@ -27,8 +30,8 @@ using MzHeader = std::array<std::uint8_t, mz_header_length>;
 MzHeader mz_header(std::size_t load_module_length);
 
 // The layout a DOS viewer load module records, checked against its size:
-// its block must begin right behind it. False with the reason.
-bool read_dos_layout(std::span<const std::uint8_t> load_module, SegmentLayout& layout, std::string& reason);
+// its block must begin right behind it. The error names no file.
+Result<SegmentLayout> read_dos_layout(std::span<const std::uint8_t> load_module);
 
 // A DOS executable: the header, the viewer's load module with the title
 // row of image, then image's document block. image must have been built
@@ -39,9 +42,16 @@ std::vector<std::uint8_t> make_dos_program(std::span<const std::uint8_t> load_mo
 // Whether bytes start like an MZ executable.
 bool is_mz_program(std::span<const std::uint8_t> bytes);
 
+struct LoadedDosProgram {
+    std::unique_ptr<SegmentImage> image; // the load module at 0x0100
+    SegmentLayout layout;
+};
+
 // The segment a DOS executable's load module fills from 0x0100, and its
-// layout. False with the reason.
-bool load_dos_program(std::span<const std::uint8_t> program, SegmentImage& image, SegmentLayout& layout,
-                      std::string& reason);
+// layout, when the program is one mkselfdoc writes: its MZ header gives the
+// file's size and the one-segment header of mz_header, its layout record
+// fits the load module, and its block ends where the file does. The error
+// names what does not hold, and no file.
+Result<LoadedDosProgram> load_dos_program(std::span<const std::uint8_t> program);
 
 } // namespace selfdoc

@@ -4,36 +4,37 @@
 #include <cstdio>
 
 #include "rules/code_page_437.h"
+#include "rules/markup.h"
 #include "rules/utf8.h"
 
 namespace selfdoc {
 
 namespace {
 
-struct Decoded {
-    char32_t code_point = 0;
-    std::size_t length = 0; // 0: not valid UTF-8 here
+constexpr std::uint8_t byte_order_mark[] = {0xEF, 0xBB, 0xBF};
+
+// Where a reading of the input stands, counted from 1 in lines and in
+// characters of the line.
+struct Place {
+    std::size_t line = 1;
+    std::size_t column = 1;
+
+    void pass(char32_t character)
+    {
+        if (character == byte_lf) {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
 };
 
-Decoded decode_one(std::span<const std::uint8_t> bytes)
+std::string byte_name(std::uint8_t byte)
 {
-    const Utf8Decoded decoded = decode_utf8(bytes.data(), bytes.size());
-    if (decoded.status != Utf8Status::ok)
-        return {};
-    return {decoded.code_point, decoded.length};
-}
-
-bool valid_utf8_with_non_ascii(std::span<const std::uint8_t> input)
-{
-    bool non_ascii = false;
-    for (std::size_t i = 0; i < input.size();) {
-        const Decoded decoded = decode_one(input.subspan(i));
-        if (decoded.length == 0)
-            return false;
-        non_ascii = non_ascii || decoded.code_point >= 0x80;
-        i += decoded.length;
-    }
-    return non_ascii;
+    char name[8];
+    std::snprintf(name, sizeof name, "0x%02X", byte);
+    return name;
 }
 
 void append_utf8(std::string& out, char32_t value)
@@ -41,6 +42,106 @@ void append_utf8(std::string& out, char32_t value)
     std::uint8_t bytes[utf8_longest];
     const std::size_t length = encode_utf8(value, bytes);
     out.append(reinterpret_cast<const char*>(bytes), length);
+}
+
+std::span<const std::uint8_t> without_byte_order_mark(std::span<const std::uint8_t> input)
+{
+    if (input.size() >= std::size(byte_order_mark) &&
+        std::equal(std::begin(byte_order_mark), std::end(byte_order_mark), input.begin()))
+        return input.subspan(std::size(byte_order_mark));
+    return input;
+}
+
+// What a reading as UTF-8 meets: characters beyond ASCII, and the first
+// byte that is no UTF-8 and where it stands.
+struct Utf8Survey {
+    bool non_ascii = false;
+    bool invalid = false;
+    Place first_invalid;
+    std::uint8_t invalid_byte = 0;
+};
+
+Utf8Survey survey_utf8(std::span<const std::uint8_t> input)
+{
+    Utf8Survey survey;
+    Place place;
+    for (std::size_t i = 0; i < input.size();) {
+        const Utf8Decoded decoded = decode_utf8(input.data() + i, input.size() - i);
+        if (decoded.status != Utf8Status::ok) {
+            if (!survey.invalid) {
+                survey.invalid = true;
+                survey.first_invalid = place;
+                survey.invalid_byte = input[i];
+            }
+            place.pass(U'?');
+            ++i;
+            continue;
+        }
+        survey.non_ascii = survey.non_ascii || decoded.code_point >= 0x80;
+        place.pass(decoded.code_point);
+        i += decoded.length;
+    }
+    return survey;
+}
+
+// The code page 437 byte of a character of UTF-8 text: control characters
+// stand for themselves, everything else for the byte of its glyph.
+Result<std::uint8_t> cp437_byte(char32_t c, LineEndGlyphs line_end_glyphs)
+{
+    if (c < 0x20 || c == 0x7F)
+        return static_cast<std::uint8_t>(c);
+    std::uint8_t byte = 0;
+    if (!glyph_byte(c, byte))
+        return Error{"", 0, 0, describe_code_point(c) + " has no code page 437 glyph"};
+    if ((byte == byte_lf || byte == byte_cr) && line_end_glyphs == LineEndGlyphs::refused)
+        return Error{"", 0, 0,
+                     describe_code_point(c) + " is the code page 437 glyph of the byte " + byte_name(byte) +
+                         (byte == byte_lf ? " (line feed)" : " (carriage return)") +
+                         ", which ends a line in the viewer: document text cannot hold it"};
+    return byte;
+}
+
+Result<Transcoded> from_utf8(std::span<const std::uint8_t> input, LineEndGlyphs line_end_glyphs)
+{
+    Transcoded result;
+    result.was_utf8 = true;
+    result.bytes.reserve(input.size());
+    Place place;
+    for (std::size_t i = 0; i < input.size();) {
+        const Utf8Decoded decoded = decode_utf8(input.data() + i, input.size() - i);
+        if (decoded.status != Utf8Status::ok)
+            return Error{"", place.line, place.column,
+                         "the byte " + byte_name(input[i]) + " is not valid UTF-8"};
+        const auto byte = cp437_byte(decoded.code_point, line_end_glyphs);
+        if (!byte.ok())
+            return Error{"", place.line, place.column, byte.error()->reason};
+        result.bytes.push_back(byte.value());
+        place.pass(decoded.code_point);
+        i += decoded.length;
+    }
+    return result;
+}
+
+Transcoded as_cp437(std::span<const std::uint8_t> input)
+{
+    Transcoded result;
+    result.bytes.assign(input.begin(), input.end());
+    return result;
+}
+
+Result<Transcoded> guess_encoding(std::span<const std::uint8_t> input, LineEndGlyphs line_end_glyphs)
+{
+    const Utf8Survey survey = survey_utf8(input);
+    if (!survey.non_ascii)
+        return as_cp437(input);
+    if (!survey.invalid)
+        return from_utf8(input, line_end_glyphs);
+    Transcoded result = as_cp437(input);
+    result.note = Finding{survey.first_invalid.line, survey.first_invalid.column,
+                          "the byte " + byte_name(survey.invalid_byte) +
+                              " is not valid UTF-8, though the file holds UTF-8 characters: it is read as "
+                              "code page 437 throughout (--encoding utf8 or cp437 says which it is)"};
+    return result;
 }
 
 } // namespace
@@ -69,53 +170,18 @@ std::string describe_code_point(char32_t code_point)
     return text;
 }
 
-Transcoded to_cp437(std::span<const std::uint8_t> input, Encoding encoding)
+Result<Transcoded> to_cp437(std::span<const std::uint8_t> input, Encoding encoding,
+                            LineEndGlyphs line_end_glyphs)
 {
-    Transcoded result;
-    const bool utf8 =
-        encoding == Encoding::utf8 || (encoding == Encoding::automatic && valid_utf8_with_non_ascii(input));
-    result.was_utf8 = utf8;
-    if (!utf8) {
-        result.bytes.assign(input.begin(), input.end());
-        result.ok = true;
-        return result;
+    switch (encoding) {
+    case Encoding::cp437:
+        return as_cp437(input);
+    case Encoding::utf8:
+        return from_utf8(without_byte_order_mark(input), line_end_glyphs);
+    case Encoding::automatic:
+        break;
     }
-    result.bytes.reserve(input.size());
-    std::size_t line = 1;
-    std::size_t column = 1;
-    for (std::size_t i = 0; i < input.size();) {
-        const Decoded decoded = decode_one(input.subspan(i));
-        if (decoded.length == 0) {
-            result.line = line, result.column = column;
-            char byte[8];
-            std::snprintf(byte, sizeof byte, "0x%02X", input[i]);
-            result.reason = std::string("the byte ") + byte + " is not valid UTF-8";
-            return result;
-        }
-        const char32_t c = decoded.code_point;
-        std::optional<std::uint8_t> byte;
-        // Line ends, NUL, Ctrl+Z and the other control characters stand
-        // for themselves; every other character for the byte of its glyph.
-        if (c < 0x20 || c == 0x7F)
-            byte = static_cast<std::uint8_t>(c);
-        else if (std::uint8_t glyph = 0; glyph_byte(c, glyph))
-            byte = glyph;
-        if (!byte) {
-            result.line = line, result.column = column;
-            result.reason = describe_code_point(c) + " has no code page 437 glyph";
-            return result;
-        }
-        result.bytes.push_back(*byte);
-        i += decoded.length;
-        if (c == 0x0A) {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    result.ok = true;
-    return result;
+    return guess_encoding(without_byte_order_mark(input), line_end_glyphs);
 }
 
 std::string cp437_to_utf8(std::span<const std::uint8_t> bytes)
@@ -123,7 +189,7 @@ std::string cp437_to_utf8(std::span<const std::uint8_t> bytes)
     std::string out;
     out.reserve(bytes.size() * 2);
     for (const std::uint8_t byte : bytes) {
-        if (byte == 0x0A || byte == 0x0D)
+        if (byte == byte_lf || byte == byte_cr)
             out.push_back(static_cast<char>(byte));
         else
             append_utf8(out, code_page_437[byte]);

@@ -1,7 +1,6 @@
 #include "maker/key_script.h"
 
 #include <map>
-#include <optional>
 
 #include "rules/pc_keyboard.h"
 
@@ -51,7 +50,7 @@ const std::map<std::string, PcKey>& named_keys()
     return names;
 }
 
-std::optional<Key> key_for_name(std::string name, std::string& problem)
+Result<Key> key_for_name(std::string name)
 {
     Modifiers modifiers;
     const std::string original = name;
@@ -68,23 +67,19 @@ std::optional<Key> key_for_name(std::string name, std::string& problem)
         press.modifiers.alt = press.modifiers.alt || modifiers.alt;
         press.modifiers.shift = press.modifiers.shift || modifiers.shift;
     }
-    if (!press.valid) {
-        problem = "unknown key " + original;
-        return std::nullopt;
-    }
+    if (!press.valid)
+        return Error{"", 0, 0, "unknown key " + original};
     const Key key = bios_key(press);
-    if (key.scan == scan::none) {
-        problem = "the keyboard gives nothing for " + original;
-        return std::nullopt;
-    }
+    if (key.scan == scan::none)
+        return Error{"", 0, 0, "the keyboard gives nothing for " + original};
     return key;
 }
 
 } // namespace
 
-KeyScript parse_key_script(const std::string& script)
+Result<std::vector<Key>> parse_key_script(const std::string& script)
 {
-    KeyScript result;
+    std::vector<Key> keys;
     std::size_t i = 0;
     while (i < script.size()) {
         if (script[i] == ' ' || script[i] == '\t' || script[i] == '\n') {
@@ -93,17 +88,13 @@ KeyScript parse_key_script(const std::string& script)
         }
         if (script[i] == '\'') {
             const std::size_t close = script.find('\'', i + 1);
-            if (close == std::string::npos) {
-                result.problem = "a quoted text is not closed: " + script.substr(i);
-                return result;
-            }
+            if (close == std::string::npos)
+                return Error{"", 0, 0, "a quoted text is not closed: " + script.substr(i)};
             for (std::size_t k = i + 1; k < close; ++k) {
                 const Key key = bios_key(press_for_character(script[k]));
-                if (key.scan == scan::none) {
-                    result.problem = std::string("no key types '") + script[k] + "'";
-                    return result;
-                }
-                result.keys.push_back(key);
+                if (key.scan == scan::none)
+                    return Error{"", 0, 0, std::string("no key types '") + script[k] + "'"};
+                keys.push_back(key);
             }
             i = close + 1;
             continue;
@@ -111,14 +102,13 @@ KeyScript parse_key_script(const std::string& script)
         std::size_t end = i;
         while (end < script.size() && script[end] != ' ' && script[end] != '\t' && script[end] != '\n')
             ++end;
-        const std::optional<Key> key = key_for_name(script.substr(i, end - i), result.problem);
-        if (!key)
-            return result;
-        result.keys.push_back(*key);
+        const auto key = key_for_name(script.substr(i, end - i));
+        if (!key.ok())
+            return key.failure();
+        keys.push_back(key.value());
         i = end;
     }
-    result.ok = true;
-    return result;
+    return keys;
 }
 
 } // namespace selfdoc

@@ -26,7 +26,10 @@ Built build(const std::string& lines, const std::string& title = "T")
     Built built;
     const auto text = bytes(lines);
     const auto title_bytes = bytes(title);
-    built.ok = build_segment(text, title_bytes, built.image, built.error);
+    const auto result = build_segment(text, title_bytes, built.image);
+    built.ok = result.ok();
+    if (!result.ok())
+        built.error = result.error()->reason;
     return built;
 }
 

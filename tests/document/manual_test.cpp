@@ -26,10 +26,13 @@ std::string manual_text()
 TEST(BuiltInManual, PacksWithoutAWarning)
 {
     const std::string text = manual_text();
-    const DocumentText document =
+    const Result<std::vector<std::uint8_t>> lines =
         normalize_document({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-    ASSERT_TRUE(document.ok) << document.error;
-    for (const Finding& finding : lint_document(document.lines))
+    ASSERT_TRUE(lines.ok()) << lines.error()->located();
+    Findings findings;
+    lint_document(lines.value(), findings);
+    EXPECT_EQ(findings.more(), 0U);
+    for (const Finding& finding : findings.kept())
         ADD_FAILURE() << "manual.txt:" << finding.line << ":" << finding.column << ": " << finding.message;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace selfdoc {
@@ -51,16 +52,92 @@ TEST(DosLayout, IsReadFromTheRecordAndCheckedAgainstTheSize)
     };
     put(record, 0x1000 - 80);
     put(record + 2, 0x1000);
-    SegmentLayout layout;
-    std::string reason;
-    ASSERT_TRUE(read_dos_layout(module, layout, reason)) << reason;
-    EXPECT_EQ(layout.title_line, 0x1000 - 80);
-    EXPECT_EQ(layout.block, 0x1000);
-    EXPECT_EQ(layout.text(), 0x100C);
+    const auto layout = read_dos_layout(module);
+    ASSERT_TRUE(layout.ok()) << layout.error()->reason;
+    EXPECT_EQ(layout.value().title_line, 0x1000 - 80);
+    EXPECT_EQ(layout.value().block, 0x1000);
+    EXPECT_EQ(layout.value().text(), 0x100C);
 
     put(record + 2, 0x0FFF); // a block that does not begin right behind the module
-    EXPECT_FALSE(read_dos_layout(module, layout, reason));
-    EXPECT_FALSE(read_dos_layout(std::vector<std::uint8_t>(8, 0), layout, reason));
+    EXPECT_FALSE(read_dos_layout(module).ok());
+    EXPECT_FALSE(read_dos_layout(std::vector<std::uint8_t>(8, 0)).ok());
+}
+
+// A load module of the DOS viewer's shape, with nothing in it but its
+// layout record, made into a program of a small document.
+std::vector<std::uint8_t> small_dos_program()
+{
+    std::vector<std::uint8_t> module(0x0800 - image_address, 0);
+    const std::size_t record = dos_layout_address - image_address;
+    const SegmentLayout layout{0x0800 - 80, 0x0800};
+    module[record] = layout.title_line & 0xFF;
+    module[record + 1] = layout.title_line >> 8;
+    module[record + 2] = layout.block & 0xFF;
+    module[record + 3] = layout.block >> 8;
+    const std::string text = "one\r\ntwo ~#1\r\n";
+    const std::vector<std::uint8_t> lines(text.begin(), text.end());
+    SegmentImage image{};
+    EXPECT_TRUE(build_segment(lines, std::vector<std::uint8_t>{'T'}, image, layout).ok());
+    return make_dos_program(module, layout, image);
+}
+
+void put_word(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint16_t value)
+{
+    bytes[at] = static_cast<std::uint8_t>(value & 0xFF);
+    bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+TEST(DosProgram, LoadsWhatMakeDosProgramWrites)
+{
+    const std::vector<std::uint8_t> program = small_dos_program();
+    const auto loaded = load_dos_program(program);
+    ASSERT_TRUE(loaded.ok()) << loaded.error()->reason;
+    EXPECT_EQ(loaded.value().layout.block, 0x0800);
+    EXPECT_EQ((*loaded.value().image)[0x0800 + 12], 'o');
+}
+
+TEST(DosProgram, DamagedProgramsAreRefusedNamingWhatIsWrong)
+{
+    struct Case {
+        const char* name;
+        void (*damage)(std::vector<std::uint8_t>& program);
+        const char* reason_part;
+    };
+    const Case cases[] = {
+        {"cut short", [](std::vector<std::uint8_t>& p) { p.pop_back(); },
+         "is cut short: its MZ header gives"},
+        {"longer than its header says", [](std::vector<std::uint8_t>& p) { p.push_back(0); },
+         "bytes, but the file has"},
+        {"nonsense page count", [](std::vector<std::uint8_t>& p) { put_word(p, 0x04, 0x7FFF); },
+         "is cut short"},
+        {"nonsense last page", [](std::vector<std::uint8_t>& p) { put_word(p, 0x02, 0x9000); },
+         "more than a page holds"},
+        {"500 relocations", [](std::vector<std::uint8_t>& p) { put_word(p, 0x06, 500); },
+         "relocation entries as 500, where a selfdoc program has 0"},
+        {"a longer header", [](std::vector<std::uint8_t>& p) { put_word(p, 0x08, 5); },
+         "header paragraphs as 5"},
+        {"minimum allocation 0xFFFF", [](std::vector<std::uint8_t>& p) { put_word(p, 0x0A, 0xFFFF); },
+         "minimum allocation (paragraphs) as 65535"},
+        {"maximum below minimum", [](std::vector<std::uint8_t>& p) { put_word(p, 0x0C, 1); },
+         "maximum allocation below the minimum"},
+        {"another entry", [](std::vector<std::uint8_t>& p) { put_word(p, 0x14, 0x0200); }, "initial IP"},
+        {"a block past the module", [](std::vector<std::uint8_t>& p) { put_word(p, 64 + 0x013F, 0x9000); },
+         "layout record does not fit"},
+        {"a title row inside the record",
+         [](std::vector<std::uint8_t>& p) { put_word(p, 64 + 0x013D, 0x0100); },
+         "layout record does not fit"},
+        {"a block that ends before the file",
+         [](std::vector<std::uint8_t>& p) { put_word(p, 64 + 0x0800 - 0x100 + 8, 2); },
+         "does not end where the file does"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> program = small_dos_program();
+        c.damage(program);
+        const auto loaded = load_dos_program(program);
+        ASSERT_FALSE(loaded.ok()) << c.name;
+        EXPECT_NE(loaded.error()->reason.find(c.reason_part), std::string::npos)
+            << c.name << ": " << loaded.error()->reason;
+    }
 }
 
 } // namespace

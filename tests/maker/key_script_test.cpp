@@ -26,18 +26,18 @@ TEST(KeyScript, NamesBecomeTheKeysTheBiosGives)
         {"KP4", {{0x4B, '4'}}},
     };
     for (const Case& c : cases) {
-        const KeyScript script = parse_key_script(c.script);
-        ASSERT_TRUE(script.ok) << c.script << ": " << script.problem;
-        EXPECT_EQ(script.keys, c.keys) << c.script;
+        const auto script = parse_key_script(c.script);
+        ASSERT_TRUE(script.ok()) << c.script << ": " << script.error()->reason;
+        EXPECT_EQ(script.value(), c.keys) << c.script;
     }
 }
 
 TEST(KeyScript, UnknownNamesAreRefused)
 {
     for (const char* bad : {"Bogus", "F13", "'open", "X-Up"}) {
-        const KeyScript script = parse_key_script(bad);
-        EXPECT_FALSE(script.ok) << bad;
-        EXPECT_FALSE(script.problem.empty()) << bad;
+        const auto script = parse_key_script(bad);
+        ASSERT_FALSE(script.ok()) << bad;
+        EXPECT_FALSE(script.error()->reason.empty()) << bad;
     }
 }
 

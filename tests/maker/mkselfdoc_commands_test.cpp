@@ -17,6 +17,19 @@ using test::write_whole_file;
 
 const std::string mkselfdoc = MKSELFDOC_PATH;
 
+ProgramRun run_mkselfdoc(const std::string& arguments)
+{
+    return run_program(mkselfdoc + " " + arguments);
+}
+
+// preview, typing T, the target and Enter, in folder with a fake lp first
+// on the PATH.
+ProgramRun preview_printing(const TempDir& folder, const std::string& target)
+{
+    return run_program("cd " + quoted(folder.path()) + " && PATH=" + quoted(folder.file("bin")) + ":$PATH " +
+                       mkselfdoc + " preview doc.txt --keys \"T '" + target + "' Enter\"");
+}
+
 TEST(Check, WarningsInTheCompilersFormatAndItsExitStatus)
 {
     TempDir dir;
@@ -52,6 +65,108 @@ TEST(Check, WarningsInTheCompilersFormatAndItsExitStatus)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, dir.file("none.txt") + ": error: No such file or directory\n");
     EXPECT_EQ(run_program(mkselfdoc + " check --encoding latin1 x").status, 2);
+}
+
+// A document too large is refused before anything else is looked at; of
+// many warnings the first hundred are printed, then how many more.
+TEST(Check, TheSizeFirstAndAHundredWarnings)
+{
+    TempDir dir;
+    std::string slips;
+    for (int i = 0; i < 50000; ++i)
+        slips += "~1 ";
+    write_whole_file(dir.file("big.txt"), slips + "\n");
+    ProgramRun run = run_program(mkselfdoc + " check " + quoted(dir.file("big.txt")));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              dir.file("big.txt") +
+                  ": error: the document needs 150029 bytes of block for its 150001 bytes in 1 line, but "
+                  "the viewer has room for 58135\n");
+
+    write_whole_file(dir.file("slips.txt"), slips.substr(0, std::size_t{3} * 150) + "\n");
+    run = run_program(mkselfdoc + " check " + quoted(dir.file("slips.txt")));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 101) << run.err;
+    EXPECT_NE(run.err.find(dir.file("slips.txt") + ":1:298: warning: '~1' is no colour code"),
+              std::string::npos);
+    EXPECT_EQ(run.err.substr(run.err.rfind(":1:")),
+              ":1:298: warning: '~1' is no colour code: the tilde vanishes and '1' "
+              "shows (write ~~ for a tilde)\n... and 50 more warnings\n");
+
+    // check --target holds the document to the room of the target named.
+    EXPECT_EQ(run_program(mkselfdoc + " check " + quoted(dir.file("slips.txt")) + " --target vax").status, 2);
+}
+
+// What the file holds as the author wrote it, whatever the encoding says.
+TEST(Check, GlyphsAndEncodingsAsTheAuthorWroteThem)
+{
+    TempDir dir;
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string encoding;
+        int status;
+        std::string err; // after the file name
+    };
+    const Case cases[] = {
+        {"the glyph of LF", "one\ntw\xE2\x97\x99o\n", "auto", 1,
+         ":2:3: error: U+25D9 (\xE2\x97\x99) is the code page 437 glyph of the byte 0x0A (line feed), which "
+         "ends a "
+         "line in the viewer: document text cannot hold it\n"},
+        {"the glyph of CR", "\xE2\x99\xAA la\n", "utf8", 1,
+         ":1:1: error: U+266A (\xE2\x99\xAA) is the code page 437 glyph of the byte 0x0D (carriage return), "
+         "which "
+         "ends a line in the viewer: document text cannot hold it\n"},
+        {"UTF-8 mixed with a byte that is none",
+         "ab\xFF"
+         "cd\n\xC3\xA9\n",
+         "auto", 0,
+         ":1:3: warning: the byte 0xFF is not valid UTF-8, though the file holds UTF-8 characters: it is "
+         "read as code "
+         "page 437 throughout (--encoding utf8 or cp437 says which it is)\n"},
+        {"code page 437 alone", "caf\x82\n", "auto", 0, ""},
+        {"a byte order mark", "\xEF\xBB\xBFtext\n", "utf8", 0, ""},
+    };
+    for (const Case& c : cases) {
+        write_whole_file(dir.file("doc.txt"), c.text);
+        const ProgramRun run =
+            run_program(mkselfdoc + " check " + quoted(dir.file("doc.txt")) + " --encoding " + c.encoding);
+        EXPECT_EQ(run.status, c.status) << c.name;
+        EXPECT_EQ(run.err, c.err.empty() ? "" : dir.file("doc.txt") + c.err) << c.name;
+    }
+}
+
+// What unpack gives back: a byte order mark dropped under auto and kept
+// under cp437; a final arrow kept where only a Ctrl+Z byte ends the file.
+TEST(Unpack, GivesBackWhatTheAuthorWrote)
+{
+    TempDir dir;
+    struct Case {
+        std::string text;
+        std::string encoding;
+        std::string unpacked; // as UTF-8
+    };
+    const Case cases[] = {
+        {"\xEF\xBB\xBF"
+         "caf\xC3\xA9\n",
+         "auto", "caf\xC3\xA9\n"},
+        {"\xEF\xBB\xBFx\n", "cp437", "\xE2\x88\xA9\xE2\x95\x97\xE2\x94\x90x\n"},
+        {"to \xE2\x86\x92", "auto", "to \xE2\x86\x92\n"},
+        {"end\x1A", "auto", "end\n"},
+        {"ab\xFF"
+         "cd\n\xC3\xA9\n",
+         "auto",
+         "ab\xC2\xA0"
+         "cd\n\xE2\x94\x9C\xE2\x8C\x90\n"},
+    };
+    for (const Case& c : cases) {
+        write_whole_file(dir.file("doc.txt"), c.text);
+        ProgramRun run = run_program(mkselfdoc + " pack " + quoted(dir.file("doc.txt")) + " --encoding " +
+                                     c.encoding + " -o " + quoted(dir.file("v")));
+        ASSERT_EQ(run.status, 0) << c.text << run.err;
+        run = run_program(mkselfdoc + " unpack " + quoted(dir.file("v")) + " --encoding utf8");
+        EXPECT_EQ(run.out, c.unpacked) << c.text;
+    }
 }
 
 TEST(Preview, RunsTheViewerAndPrintsTheScreen)
@@ -116,15 +231,97 @@ TEST(Unpack, GivesTheTextBack)
     EXPECT_NE(run.out.find("F1 (~#1) line 2"), std::string::npos) << run.out;
 
     // Not a packed viewer, a full disk.
+    const std::string not_a_viewer = " " + quoted(dir.file("doc.txt"));
     for (const std::string command : {"unpack", "info"}) {
-        run = run_program(mkselfdoc + " " + command + " " + quoted(dir.file("doc.txt")));
+        run = run_mkselfdoc(command + not_a_viewer);
         EXPECT_EQ(run.status, 1) << command;
-        EXPECT_EQ(run.err, "mkselfdoc: " + dir.file("doc.txt") + ": not a 64-bit ELF executable\n")
+        EXPECT_EQ(run.err, "mkselfdoc: " + dir.file("doc.txt") +
+                               ": is not a selfdoc viewer of any target (host or dos)\n")
             << command;
     }
     run = run_program(mkselfdoc + " unpack " + quoted(dir.file("v")) + " > /dev/full");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
+}
+
+// Printing in a preview writes to the preview's memory: not to the input,
+// not to any other file, and never to a printer.
+TEST(Preview, PrintsNothingOutsideItsOutput)
+{
+    TempDir dir;
+    write_whole_file(dir.file("doc.txt"), "hello\n");
+    ::mkdir(dir.file("bin").c_str(), 0755);
+    write_whole_file(dir.file("bin/lp"), "#!/bin/sh\ncat > " + dir.file("printed") + "\n");
+    ::chmod(dir.file("bin/lp").c_str(), 0755);
+    for (const std::string target : {"doc.txt", "new.txt", "LPT1", "PRN", "lpt2"}) {
+        const ProgramRun run = preview_printing(dir, target);
+        EXPECT_EQ(run.status, 0) << target << ": " << run.err;
+        EXPECT_EQ(read_whole_file(dir.file("doc.txt")), "hello\n") << target;
+        EXPECT_EQ(dir.listing(), "bin doc.txt") << target;
+    }
+}
+
+TEST(Unpack, NeverReplacesTheViewerItReads)
+{
+    TempDir dir;
+    write_whole_file(dir.file("doc.txt"), "hello\n");
+    ASSERT_EQ(run_program(mkselfdoc + " pack " + quoted(dir.file("doc.txt")) + " -o " + quoted(dir.file("v")))
+                  .status,
+              0);
+    const std::string viewer = read_whole_file(dir.file("v"));
+    ASSERT_EQ(::link(dir.file("v").c_str(), dir.file("hard").c_str()), 0);
+    ASSERT_EQ(::symlink("v", dir.file("soft").c_str()), 0);
+    struct Case {
+        std::string arguments;
+        std::string output;
+    };
+    const Case cases[] = {
+        {quoted(dir.file("v")) + " -o " + quoted(dir.file("v")), dir.file("v")},
+        {quoted(dir.file("v")) + " -o " + quoted(dir.file("hard")), dir.file("hard")},
+        {quoted(dir.file("v")) + " -o " + quoted(dir.file("soft")), dir.file("soft")},
+        {quoted(dir.file("soft")) + " -o " + quoted(dir.file("v")), dir.file("v")},
+        {"- -o " + quoted(dir.file("v")) + " < " + quoted(dir.file("v")), dir.file("v")},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = run_program(mkselfdoc + " unpack " + c.arguments);
+        EXPECT_EQ(run.status, 1) << c.arguments;
+        EXPECT_EQ(run.err.rfind("mkselfdoc: " + c.output + ": is the viewer being unpacked", 0), 0U)
+            << run.err;
+        EXPECT_EQ(read_whole_file(dir.file("v")), viewer) << c.arguments;
+    }
+    EXPECT_EQ(dir.listing(), "doc.txt hard soft v");
+}
+
+// Every write to the standard output and error is checked, the last
+// flush too: a full disk is exit status 1 and, where it can still be
+// written, one line that says so.
+TEST(Streams, AFullOutputIsAnError)
+{
+    TempDir dir;
+    write_whole_file(dir.file("doc.txt"), "see ~1 here\n");
+    ASSERT_EQ(run_program(mkselfdoc + " pack " + quoted(dir.file("doc.txt")) + " -o " + quoted(dir.file("v")))
+                  .status,
+              0);
+    const std::string doc = quoted(dir.file("doc.txt"));
+    const std::string viewer = quoted(dir.file("v"));
+    const std::string full = "mkselfdoc: (standard output): cannot write: No space left on device\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"--help > /dev/full", full},
+        {"--version > /dev/full", full},
+        {"preview " + doc + " > /dev/full", full},
+        {"unpack " + viewer + " > /dev/full", full},
+        {"unpack " + viewer + " -o - > /dev/full", full},
+        {"info " + viewer + " > /dev/full", full},
+        {"check " + doc + " 2> /dev/full", ""},
+        {"pack " + doc + " -o " + quoted(dir.file("w")) + " 2> /dev/full", ""},
+        {"unpack " + viewer + " -o /dev/full",
+         "mkselfdoc: /dev/full: cannot write: No space left on device\n"},
+    };
+    for (const auto& [arguments, err] : cases) {
+        const ProgramRun run = run_mkselfdoc(arguments);
+        EXPECT_EQ(run.status, 1) << arguments;
+        EXPECT_EQ(run.err, err) << arguments;
+    }
 }
 
 TEST(Version, AndHelp)

@@ -20,6 +20,8 @@ TEST(MakeTitle, TranscodesAndRefusesWhatTheRowCannotHold)
         {"Notes", Encoding::automatic, {'N', 'o', 't', 'e', 's'}, ""},
         {"caf\xC3\xA9 \xE2\x98\xBA", Encoding::automatic, {'c', 'a', 'f', 0x82, ' ', 0x01}, ""},
         {"\x82t\x82", Encoding::automatic, {0x82, 't', 0x82}, ""}, // code page 437 bytes
+        // The glyphs of the line-end bytes and of 0x1A are a title's to show.
+        {"\xE2\x97\x99\xE2\x99\xAA\xE2\x86\x92", Encoding::automatic, {0x0A, 0x0D, 0x1A}, ""},
         {std::string(78, 'x'), Encoding::automatic, std::vector<std::uint8_t>(78, 'x'), ""},
         {std::string(79, 'x'), Encoding::automatic, {}, "has 79 characters; the title row holds 78"},
         {std::string(77, 'x') + "\xC3\xA9", Encoding::automatic, {}, ""}, // 78 characters in 79 bytes
@@ -32,15 +34,16 @@ TEST(MakeTitle, TranscodesAndRefusesWhatTheRowCannotHold)
          "character 6: U+20AC (\xE2\x82\xAC) has no code page 437 glyph"},
     };
     for (const Case& c : cases) {
-        const TitleRow title = make_title(c.text, c.encoding);
+        const auto title = make_title(c.text, c.encoding);
         if (c.reason.empty()) {
-            EXPECT_TRUE(title.ok) << c.text << ": " << title.reason;
+            ASSERT_TRUE(title.ok()) << c.text << ": " << title.error()->reason;
             if (!c.bytes.empty()) {
-                EXPECT_EQ(title.bytes, c.bytes) << c.text;
+                EXPECT_EQ(title.value(), c.bytes) << c.text;
             }
         } else {
-            EXPECT_FALSE(title.ok) << c.text;
-            EXPECT_EQ(title.reason, c.reason) << c.text;
+            ASSERT_FALSE(title.ok()) << c.text;
+            EXPECT_EQ(title.error()->file, "--title") << c.text;
+            EXPECT_EQ(title.error()->reason, c.reason) << c.text;
         }
     }
 }

@@ -23,10 +23,8 @@ PcScreen run_viewer(SegmentLayout layout, const std::vector<Key>& keys)
     const std::vector<std::uint8_t> lines(text.begin(), text.end());
     const std::string title = "layout";
     auto image = std::make_unique<SegmentImage>();
-    std::string error;
     EXPECT_TRUE(
-        build_segment(lines, std::vector<std::uint8_t>(title.begin(), title.end()), *image, error, layout))
-        << error;
+        build_segment(lines, std::vector<std::uint8_t>(title.begin(), title.end()), *image, layout).ok());
     MemoryPc pc;
     pc.push_keys(keys);
     Segment segment(image->data(), layout);
@@ -56,8 +54,7 @@ TEST(MovedLayout, TheBlockIsBuiltWhereTheLayoutSays)
     const SegmentLayout moved{0x3000, 0x3100};
     const std::vector<std::uint8_t> lines{'a', '\r', '\n'};
     SegmentImage image{};
-    std::string error;
-    ASSERT_TRUE(build_segment(lines, {}, image, error, moved)) << error;
+    ASSERT_TRUE(build_segment(lines, {}, image, moved).ok());
     Segment segment(image.data(), moved);
     const DocumentBlock block(segment);
     EXPECT_EQ(block.document_length(), 3 + 11);

@@ -14,15 +14,14 @@ std::unique_ptr<SegmentImage> make_image(std::string_view document, std::string_
 {
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(document.data()),
                                               document.size());
-    const DocumentText text = normalize_document(bytes);
-    if (!text.ok)
-        throw std::runtime_error(text.error);
+    const auto lines = normalize_document(without_end_of_file_byte(bytes));
+    if (!lines.ok())
+        throw std::runtime_error(lines.error()->located());
     auto image = std::make_unique<SegmentImage>();
-    std::string error;
     const std::span<const std::uint8_t> title_bytes(reinterpret_cast<const std::uint8_t*>(title.data()),
                                                     title.size());
-    if (!build_segment(text.lines, title_bytes, *image, error))
-        throw std::runtime_error(error);
+    if (const auto built = build_segment(lines.value(), title_bytes, *image); !built.ok())
+        throw std::runtime_error(built.error()->located());
     return image;
 }
 

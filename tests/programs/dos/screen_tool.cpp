@@ -5,6 +5,7 @@
 //   screen_tool keys SCRIPT        one "SCAN CHARACTER" pair of hex a line
 //   screen_tool format FILE FORMAT the screen in FILE as text, ansi or attrs
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -19,25 +20,25 @@ constexpr std::size_t raw_screen_length = 2 * selfdoc::screen_rows * selfdoc::sc
 
 int print_keys(const std::string& script)
 {
-    const selfdoc::KeyScript keys = selfdoc::parse_key_script(script);
-    if (!keys.ok) {
-        std::fprintf(stderr, "screen_tool: %s\n", keys.problem.c_str());
+    const auto keys = selfdoc::parse_key_script(script);
+    if (!keys.ok()) {
+        std::fprintf(stderr, "screen_tool: %s\n", keys.error()->reason.c_str());
         return 2;
     }
-    for (const selfdoc::Key key : keys.keys)
+    for (const selfdoc::Key key : keys.value())
         std::printf("%02X %02X\n", key.scan, key.character);
     return 0;
 }
 
 int print_screen(const std::string& path, const std::string& format_name)
 {
-    std::vector<std::uint8_t> raw;
-    std::string reason;
-    if (!selfdoc::read_file_bytes(path, raw, reason) || raw.size() != raw_screen_length) {
+    const auto read = selfdoc::read_file_bytes(path, raw_screen_length);
+    if (!read.ok() || read.value().size() != raw_screen_length) {
         std::fprintf(stderr, "screen_tool: %s: %s\n", path.c_str(),
-                     reason.empty() ? "not a raw 80 x 25 screen" : reason.c_str());
+                     read.ok() ? "not a raw 80 x 25 screen" : read.error()->reason.c_str());
         return 1;
     }
+    const std::vector<std::uint8_t>& raw = read.value();
     const auto format = selfdoc::parse_preview_format(format_name);
     if (!format) {
         std::fprintf(stderr, "screen_tool: unknown format %s\n", format_name.c_str());
@@ -56,9 +57,7 @@ int print_screen(const std::string& path, const std::string& format_name)
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "keys")
@@ -67,4 +66,16 @@ int main(int argc, char** argv)
         return print_screen(args[1], args[2]);
     std::fprintf(stderr, "usage: screen_tool keys SCRIPT | screen_tool format FILE text|ansi|attrs\n");
     return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "screen_tool: %s\n", e.what());
+        return 1;
+    }
 }

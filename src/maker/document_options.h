@@ -1,0 +1,26 @@
+// The command line of a command that reads a document (pack, check,
+// preview): one INPUT, --title and --encoding, and the command's own options.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "builder/result.h"
+#include "maker/command_line.h"
+#include "maker/prepared_document.h"
+
+namespace selfdoc {
+
+struct DocumentCommand {
+    Arguments arguments;
+    DocumentOptions options;
+};
+
+// valued and aliases: the command's own options. The error is the usage error.
+Result<DocumentCommand> parse_document_command(const std::vector<std::string>& args,
+                                               std::set<std::string> valued,
+                                               const std::map<std::string, std::string>& aliases = {});
+
+} // namespace selfdoc

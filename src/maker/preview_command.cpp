@@ -1,0 +1,33 @@
+// preview: the viewer run on an in-memory PC, its final screen printed.
+#include "maker/command_reports.h"
+#include "maker/commands.h"
+#include "maker/document_options.h"
+#include "maker/key_script.h"
+#include "maker/prepared_document.h"
+#include "maker/preview.h"
+#include "maker/standard_streams.h"
+
+namespace selfdoc {
+
+int preview_command(const CommandArguments& args, const Targets& targets)
+{
+    const auto parsed = parse_document_command(args, {"--keys", "--format"});
+    if (!parsed.ok())
+        return usage_error(parsed.error()->reason);
+    const Arguments& arguments = parsed.value().arguments;
+    const std::string format_name = arguments.value("--format").value_or("text");
+    const auto format = parse_preview_format(format_name);
+    if (!format)
+        return usage_error("unknown format " + format_name + " (text, ansi or attrs)");
+    const auto keys = parse_key_script(arguments.value("--keys").value_or(""));
+    if (!keys.ok())
+        return usage_error("--keys: " + keys.error()->reason);
+    const auto prepared =
+        prepare_document(parsed.value().options, SegmentLayout{}, targets.document_read_limit());
+    if (!prepared.ok())
+        return report(explained(prepared.failure(), targets.host()));
+    print_out(format_screen(run_preview(*prepared.value().image, keys.value()), *format));
+    return exit_ok;
+}
+
+} // namespace selfdoc

@@ -1,0 +1,158 @@
+#include "maker/targets.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "maker/dos_program.h"
+#include "maker/elf_section.h"
+#include "maker/host_program.h"
+
+namespace selfdoc {
+
+namespace {
+
+// The UTF-8 byte order mark a document input may start with.
+constexpr std::size_t byte_order_mark_length = 3;
+// The most UTF-8 bytes of one code page 437 glyph.
+constexpr std::size_t bytes_per_glyph = 3;
+
+Result<SegmentLayout> host_layout(Bytes carried)
+{
+    if (carried.empty())
+        return Error{"", 0, 0, "this mkselfdoc carries no terminal viewer"};
+    const auto place = find_segment_section(carried);
+    if (!place.ok())
+        return Error{"", 0, 0, "the viewer mkselfdoc carries is damaged: " + place.error()->reason};
+    return SegmentLayout{};
+}
+
+std::string host_too_large(const TooLarge& document)
+{
+    return too_large_reason(document, "the viewer");
+}
+
+Result<std::vector<std::uint8_t>> write_host(Bytes carried, SegmentLayout, const SegmentImage& image)
+{
+    return make_host_program(carried, image);
+}
+
+std::size_t largest_host_program(Bytes carried)
+{
+    return carried.size();
+}
+
+Result<SegmentLayout> dos_layout(Bytes carried)
+{
+    if (carried.empty())
+        return Error{"", 0, 0,
+                     "this mkselfdoc was built without the DOS viewer (build it with -DSELFDOC_DOS=ON, which "
+                     "needs g++ -m16 and ld -m elf_i386)"};
+    auto layout = read_dos_layout(carried);
+    if (!layout.ok())
+        return Error{"", 0, 0, "the DOS viewer mkselfdoc carries is damaged: " + layout.error()->reason};
+    return layout;
+}
+
+std::string dos_too_large(const TooLarge& document)
+{
+    return too_large_reason(document, "a DOS program");
+}
+
+Result<std::vector<std::uint8_t>> write_dos(Bytes carried, SegmentLayout layout, const SegmentImage& image)
+{
+    return make_dos_program(carried, layout, image);
+}
+
+std::size_t largest_dos(Bytes)
+{
+    return largest_dos_program;
+}
+
+Result<PackedDocument> read_dos(Bytes program)
+{
+    const auto loaded = load_dos_program(program);
+    if (!loaded.ok())
+        return loaded.failure();
+    return read_segment(*loaded.value().image, loaded.value().layout);
+}
+
+std::string plural(std::size_t count, const char* word)
+{
+    return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
+}
+
+} // namespace
+
+std::string too_large_reason(const TooLarge& document, std::string_view program)
+{
+    const std::string room = std::string(program) + " has room for " + std::to_string(document.room);
+    if (document.read_stopped)
+        return "the document has more than " + std::to_string(document.input_bytes) +
+               " bytes (read no further), which no block holds: " + room + " bytes of block";
+    return "the document needs " + std::to_string(document.block_bytes) + " bytes of block for its " +
+           plural(document.input_bytes, "byte") + " in " + plural(document.input_lines, "line") + ", but " +
+           room;
+}
+
+const Target* Targets::find(std::string_view name) const
+{
+    const auto found =
+        std::find_if(m_rows.begin(), m_rows.end(), [&](const Target& t) { return t.name == name; });
+    return found == m_rows.end() ? nullptr : &*found;
+}
+
+const Target& Targets::host() const
+{
+    const Target* target = find(host_target);
+    assert(target != nullptr);
+    return *target;
+}
+
+std::string Targets::names() const
+{
+    std::string text;
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        text += i == 0 ? "" : i + 1 == m_rows.size() ? " or " : ", ";
+        text += m_rows[i].name;
+    }
+    return text;
+}
+
+const Target* Targets::reader_of(Bytes program) const
+{
+    const auto found =
+        std::find_if(m_rows.begin(), m_rows.end(), [&](const Target& t) { return t.recognises(program); });
+    return found == m_rows.end() ? nullptr : &*found;
+}
+
+std::size_t Targets::document_read_limit() const
+{
+    std::size_t room = 0;
+    for (const Target& target : m_rows) {
+        if (const auto layout = target.layout(target.carried); layout.ok())
+            room = std::max(room, measure_block({}, layout.value()).room);
+    }
+    return bytes_per_glyph * room + byte_order_mark_length;
+}
+
+std::size_t Targets::program_read_limit() const
+{
+    std::size_t largest = 0;
+    for (const Target& target : m_rows) {
+        if (!target.carried.empty())
+            largest = std::max(largest, target.largest_program(target.carried));
+    }
+    return largest;
+}
+
+Targets built_in_targets(Bytes host_viewer, Bytes dos_viewer)
+{
+    return Targets({
+        {host_target, host_viewer, true, host_layout, host_too_large, write_host, largest_host_program,
+         is_elf_file, read_host_program},
+        {"dos", dos_viewer, false, dos_layout, dos_too_large, write_dos, largest_dos, is_mz_program,
+         read_dos},
+    });
+}
+
+} // namespace selfdoc

@@ -1,0 +1,73 @@
+// The programs mkselfdoc writes, one row a target: its name, the viewer it
+// carries for it, the room that viewer has for a block, how it words a
+// document too large, and how a program of it is written and read back.
+// A new target is a new row.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "builder/block_builder.h"
+#include "builder/result.h"
+#include "maker/packed_viewer.h"
+
+namespace selfdoc {
+
+using Bytes = std::span<const std::uint8_t>;
+
+// The target of a command that names none: the terminal viewer of the host.
+inline constexpr std::string_view host_target = "host";
+
+struct Target {
+    std::string_view name; // as --target names it
+    Bytes carried;         // the viewer mkselfdoc carries for it; empty when built without
+    bool executable;       // marked executable where it is written
+    // Where the carried viewer keeps the title row and the block; the
+    // error says why this mkselfdoc cannot write the target.
+    Result<SegmentLayout> (*layout)(Bytes carried);
+    // The refusal of a document too large, in the target's own words.
+    std::string (*too_large)(const TooLarge& document);
+    // The program that shows image, built with the carried viewer's layout.
+    Result<std::vector<std::uint8_t>> (*write)(Bytes carried, SegmentLayout layout,
+                                               const SegmentImage& image);
+    // The most bytes a program of the target can have.
+    std::size_t (*largest_program)(Bytes carried);
+    // Whether a program's first bytes make it one of the target's.
+    bool (*recognises)(Bytes program);
+    // The document such a program carries, checked before it is trusted.
+    Result<PackedDocument> (*read)(Bytes program);
+};
+
+class Targets {
+public:
+    explicit Targets(std::vector<Target> rows) : m_rows(std::move(rows)) {}
+
+    [[nodiscard]] const Target* find(std::string_view name) const;
+    [[nodiscard]] const Target& host() const;
+    // The names, for messages: "host or dos".
+    [[nodiscard]] std::string names() const;
+    // The target whose programs start as program does; none for others.
+    [[nodiscard]] const Target* reader_of(Bytes program) const;
+    // The most bytes a document input can need for any target carried:
+    // three times the largest room (a code page 437 glyph takes up to three
+    // bytes of UTF-8) and a byte order mark.
+    [[nodiscard]] std::size_t document_read_limit() const;
+    // The largest program this mkselfdoc can write for any target it carries.
+    [[nodiscard]] std::size_t program_read_limit() const;
+
+private:
+    std::vector<Target> m_rows;
+};
+
+// The targets of this mkselfdoc, with the viewers it carries: the terminal
+// viewer for Linux hosts and the DOS viewer's load module.
+Targets built_in_targets(Bytes host_viewer, Bytes dos_viewer);
+
+// "the document needs N bytes of block for its B bytes in L lines, but
+// PROGRAM has room for R": the words every target shares.
+std::string too_large_reason(const TooLarge& document, std::string_view program);
+
+} // namespace selfdoc

@@ -1,0 +1,69 @@
+// Endless and huge inputs, under a memory limit: every command reads no
+// more than its bound, refuses the input in one line and exits with 1.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SELFDOC_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SELFDOC_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+namespace selfdoc {
+namespace {
+
+using test::ProgramRun;
+using test::quoted;
+using test::run_program;
+using test::TempDir;
+
+const std::string mkselfdoc = MKSELFDOC_PATH;
+
+// Every command that reads a file, reading source.
+std::vector<std::string> commands_reading(const std::string& source, const std::string& out)
+{
+    return {
+        "check " + source,
+        "pack " + source + " -o " + out,
+        "preview " + source,
+        "unpack " + source,
+        "info " + source,
+        "pack - -o " + out + " < " + source,
+        "unpack - -o " + out + " < " + source,
+    };
+}
+
+ProgramRun run_limited(const std::string& command)
+{
+    return run_program("ulimit -v 1000000; timeout 60 " + mkselfdoc + " " + command);
+}
+
+TEST(BoundedInput, EndlessInputsAreRefusedWithinAMemoryLimit)
+{
+#ifdef SELFDOC_ADDRESS_SANITIZER
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#endif
+    TempDir dir;
+    const std::string out = quoted(dir.file("out"));
+    for (const std::string source : {"/dev/zero", "/dev/urandom"}) {
+        for (const std::string& command : commands_reading(source, out)) {
+            const ProgramRun run = run_limited(command);
+            EXPECT_EQ(run.status, 1) << command << ": " << run.err;
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << command << ": " << run.err;
+            const bool too_large =
+                run.err.find("the document has more than 174408 bytes") != std::string::npos ||
+                run.err.find("more than any program this mkselfdoc writes") != std::string::npos;
+            EXPECT_TRUE(too_large) << command << ": " << run.err;
+        }
+    }
+    EXPECT_EQ(dir.listing(), "");
+}
+
+} // namespace
+} // namespace selfdoc
