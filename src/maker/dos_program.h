@@ -1,5 +1,14 @@
 // DOS programs: the DOS viewer's load module that mkselfdoc carries, the
 // 64-byte MZ header, and the executable made of both and a document block.
+//
+// The load module has two parts. The code segment's comes first: CS is the
+// load module's first paragraph and the entry its first byte, followed by
+// the text that typing the file shows and the layout record. The data
+// segment's follows on a later paragraph: the bytes of data addresses from
+// 0x0100 on, the title row template last, then the document block. SS, DS
+// and ES are that segment, and the whole of it, stack at its top included,
+// is allocated. Programs of an older layout held everything in the segment
+// of the program prefix; they are still read.
 #pragma once
 
 #include <array>
@@ -14,33 +23,58 @@
 namespace selfdoc {
 
 inline constexpr std::size_t mz_header_length = 64;
-// Where the load module records its layout: the title row's address and
-// the document block's, one word each.
-inline constexpr Address dos_layout_address = 0x023D;
+inline constexpr std::size_t paragraph_length = 16;
+// Where the load module records its layout, in both layouts: the title
+// row's address and the document block's, one word each, and in the
+// two-segment layout a third word, the paragraph of the load module at
+// which the data segment's address 0x0100 lies.
+inline constexpr std::size_t dos_layout_offset = 0x013D;
+// The end-of-file byte that ends the text typing a program shows, and
+// where it lies in the load module.
+inline constexpr std::uint8_t end_of_file_byte = 0x1A;
+inline constexpr std::size_t type_stub_end_offset = dos_layout_offset - 1;
 
 using MzHeader = std::array<std::uint8_t, mz_header_length>;
 
-// The header of a program whose load module has load_module_length bytes
-// and runs in one 64 KiB segment: no relocations, entry 0x0100 and the
-// stack at the top of the segment of the program prefix, and enough memory
-// asked for that the whole segment is allocated.
-MzHeader mz_header(std::size_t load_module_length);
+// Where the parts of a two-segment load module lie.
+struct DosModulePlace {
+    std::size_t data_paragraph = 0; // where the data segment's address 0x0100 lies
+    std::size_t length = 0;         // bytes in the load module
+};
+
+// The header of a two-segment program: no relocations, the entry at the
+// load module's first byte, the stack at the top of the data segment, and
+// enough memory asked for that the whole data segment is allocated. No
+// byte of it is the end-of-file byte, as long as place_dos_module chose
+// the place.
+MzHeader mz_header(DosModulePlace place);
+
+// The header of a program of the older layout, run in the one segment of
+// the program prefix: entry 0x0100 and stack 0xFFFE in that segment.
+MzHeader one_segment_mz_header(std::size_t load_module_length);
+
+// Where the data part of data_length bytes (data, title row and block) goes
+// behind a code part of code_paragraphs: on the first paragraph from which
+// the header holds no end-of-file byte, so that typing the program shows
+// the text behind the entry. At most 33 paragraphs of padding.
+DosModulePlace place_dos_module(std::size_t code_paragraphs, std::size_t data_length);
 
 // The layout a DOS viewer load module records, checked against its size:
 // its block must begin right behind it. False with the reason.
 bool read_dos_layout(std::span<const std::uint8_t> load_module, SegmentLayout& layout, std::string& reason);
 
-// A DOS executable: the header, the viewer's load module with the title
-// row of image, then image's document block. image must have been built
-// with the layout the load module records.
+// A DOS executable: the header, the viewer's code part, the padding
+// place_dos_module asks for, its data part with the title row of image,
+// then image's document block. image must have been built with the layout
+// the load module records.
 std::vector<std::uint8_t> make_dos_program(std::span<const std::uint8_t> load_module, SegmentLayout layout,
                                            const SegmentImage& image);
 
 // Whether bytes start like an MZ executable.
 bool is_mz_program(std::span<const std::uint8_t> bytes);
 
-// The segment a DOS executable's load module fills from 0x0100, and its
-// layout. False with the reason.
+// The data segment of a DOS executable, from 0x0100 as its load module
+// fills it, and its layout; in either layout. False with the reason.
 bool load_dos_program(std::span<const std::uint8_t> program, SegmentImage& image, SegmentLayout& layout,
                       std::string& reason);
 
