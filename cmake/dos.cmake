@@ -114,7 +114,7 @@ if(SELFDOC_DOS_BUILT)
   set(dos_script ${SELFDOC_DOS_SOURCE}/selfdoc-dos.ld)
   add_custom_command(
     OUTPUT ${SELFDOC_DOS_BIN} ${SELFDOC_DOS_ELF}
-    COMMAND ${SELFDOC_DOS_LD} -m elf_i386 ${dos_ld_flags} -T ${dos_script} --gc-sections --no-check-sections
+    COMMAND ${SELFDOC_DOS_LD} -m elf_i386 ${dos_ld_flags} -T ${dos_script} --gc-sections --no-check-sections --emit-relocs
             -Map=${SELFDOC_DOS_DIR}/selfdoc-dos.map -o ${SELFDOC_DOS_ELF} ${dos_objects}
     COMMAND ${CMAKE_OBJCOPY} -O binary ${SELFDOC_DOS_ELF} ${SELFDOC_DOS_BIN}
     DEPENDS ${dos_objects} ${dos_script}
@@ -127,5 +127,6 @@ endif()
 # src/ includes this file; the tests and the benchmark beside it need to know.
 set(SELFDOC_DOS_BUILT ${SELFDOC_DOS_BUILT} PARENT_SCOPE)
 set(SELFDOC_DOS_BIN ${SELFDOC_DOS_BIN} PARENT_SCOPE)
+set(SELFDOC_DOS_ELF ${SELFDOC_DOS_ELF} PARENT_SCOPE)
 set(SELFDOC_DOS_CXX_FLAGS ${SELFDOC_DOS_CXX_FLAGS} PARENT_SCOPE)
 set(SELFDOC_DOS_CXX ${SELFDOC_DOS_CXX} PARENT_SCOPE)
