@@ -1,6 +1,7 @@
 #include "maker/dos_program.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "state/document_block.h"
 
@@ -113,6 +114,8 @@ DosModulePlace place_dos_module(std::size_t code_paragraphs, std::size_t data_le
         const MzHeader header = mz_header(place);
         if (std::find(header.begin(), header.end(), end_of_file_byte) == header.end())
             return place;
+        // A page more leaves a count of 26 pages, a paragraph more any other word.
+        assert(data_paragraph < code_paragraphs + page_length / paragraph_length + 1);
     }
 }
 
