@@ -17,7 +17,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "programs", "dos"))
 import real_mode_pc  # noqa: E402
-from dos_image_test import full_size_document  # noqa: E402
+from dos_documents import full_size_document  # noqa: E402
 
 
 def keys(screen_tool, script):

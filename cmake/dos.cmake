@@ -1,7 +1,7 @@
 # The DOS viewer: the viewer core and the DOS console services compiled to
-# 16-bit real-mode code by g++ (-m16), linked by ld into one flat load
-# module that starts at 0x0100 (dos/selfdoc-dos.bin), which mkselfdoc
-# carries to make DOS programs. Plain custom commands: the host build and
+# 16-bit real-mode code by g++ (-m16), linked by ld into a load module of
+# two parts, the code segment's and the data segment's (dos/selfdoc-dos.bin),
+# which mkselfdoc carries to make DOS programs. Plain custom commands: the host build and
 # its flags are left alone, and the host build may use another compiler
 # (clang): the real-mode code is always g++'s, found beside it or on PATH.
 option(SELFDOC_DOS "Build the DOS viewer and let mkselfdoc pack --target dos" ON)
@@ -83,6 +83,7 @@ if(SELFDOC_DOS_BUILT)
   endforeach()
   list(APPEND dos_sources
     ${SELFDOC_DOS_CONSOLE}/dos_console.cpp
+    ${SELFDOC_DOS_CONSOLE}/dos_display.cpp
     ${SELFDOC_DOS_SOURCE}/dos_main.cpp
     ${SELFDOC_DOS_SOURCE}/dos_runtime.cpp)
 
@@ -113,7 +114,7 @@ if(SELFDOC_DOS_BUILT)
   set(dos_script ${SELFDOC_DOS_SOURCE}/selfdoc-dos.ld)
   add_custom_command(
     OUTPUT ${SELFDOC_DOS_BIN} ${SELFDOC_DOS_ELF}
-    COMMAND ${SELFDOC_DOS_LD} -m elf_i386 ${dos_ld_flags} -T ${dos_script} --gc-sections
+    COMMAND ${SELFDOC_DOS_LD} -m elf_i386 ${dos_ld_flags} -T ${dos_script} --gc-sections --no-check-sections --emit-relocs
             -Map=${SELFDOC_DOS_DIR}/selfdoc-dos.map -o ${SELFDOC_DOS_ELF} ${dos_objects}
     COMMAND ${CMAKE_OBJCOPY} -O binary ${SELFDOC_DOS_ELF} ${SELFDOC_DOS_BIN}
     DEPENDS ${dos_objects} ${dos_script}
@@ -126,5 +127,6 @@ endif()
 # src/ includes this file; the tests and the benchmark beside it need to know.
 set(SELFDOC_DOS_BUILT ${SELFDOC_DOS_BUILT} PARENT_SCOPE)
 set(SELFDOC_DOS_BIN ${SELFDOC_DOS_BIN} PARENT_SCOPE)
+set(SELFDOC_DOS_ELF ${SELFDOC_DOS_ELF} PARENT_SCOPE)
 set(SELFDOC_DOS_CXX_FLAGS ${SELFDOC_DOS_CXX_FLAGS} PARENT_SCOPE)
 set(SELFDOC_DOS_CXX ${SELFDOC_DOS_CXX} PARENT_SCOPE)

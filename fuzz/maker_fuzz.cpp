@@ -233,12 +233,10 @@ void check_damaged_programs(Bytes input)
         check(!loaded.error()->reason.empty(), "a DOS program refused without a reason");
         return;
     }
-    check(input.size() - mz_header_length <= segment_size - image_address,
-          "a DOS program larger than its segment");
     const auto read = read_segment(*loaded.value().image, loaded.value().layout);
     if (read.ok())
-        check(read.value().block_end == image_address + input.size() - mz_header_length,
-              "a DOS program whose block does not end with it");
+        check(read.value().block_end <= block_limit && read.value().block_end <= image_address + input.size(),
+              "a DOS program whose block lies past its segment or its file");
 }
 
 } // namespace

@@ -63,9 +63,9 @@ Result<std::vector<std::uint8_t>> write_dos(Bytes carried, SegmentLayout layout,
     return make_dos_program(carried, layout, image);
 }
 
-std::size_t largest_dos(Bytes)
+std::size_t largest_dos(Bytes carried)
 {
-    return largest_dos_program;
+    return largest_dos_program(carried);
 }
 
 Result<PackedDocument> read_dos(Bytes program)

@@ -14,10 +14,10 @@ using Address = uint16_t;
 inline constexpr size_t segment_size = 0x10000;
 
 // Where the program image begins; below it lie the 256 bytes of the DOS
-// program prefix.
+// program prefix (in a DOS program's data segment, bytes nothing uses).
 inline constexpr Address image_address = 0x0100;
 // The signature that marks a segment image as selfdoc's, where a DOS
-// program has its code: the host viewer has no code in the segment.
+// program has its data: the host viewer has none in the segment.
 inline constexpr Address signature_address = 0x0100;
 inline constexpr char segment_signature[] = "SELFDOC SEGMENT 1";
 inline constexpr size_t signature_length = sizeof(segment_signature) - 1;

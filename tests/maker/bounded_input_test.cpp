@@ -7,14 +7,6 @@
 
 #include "support/run_program.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define SELFDOC_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SELFDOC_ADDRESS_SANITIZER 1
-#endif
-#endif
-
 namespace selfdoc {
 namespace {
 
@@ -24,6 +16,9 @@ using test::run_program;
 using test::TempDir;
 
 const std::string mkselfdoc = MKSELFDOC_PATH;
+// The build runs under AddressSanitizer, which reserves more address space
+// than any memory limit that tells a bound from none.
+constexpr bool under_sanitizers = SELFDOC_UNDER_SANITIZERS != 0;
 
 // Every command that reads a file, reading source.
 std::vector<std::string> commands_reading(const std::string& source, const std::string& out)
@@ -46,9 +41,8 @@ ProgramRun run_limited(const std::string& command)
 
 TEST(BoundedInput, EndlessInputsAreRefusedWithinAMemoryLimit)
 {
-#ifdef SELFDOC_ADDRESS_SANITIZER
-    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
-#endif
+    if (under_sanitizers)
+        GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
     TempDir dir;
     const std::string out = quoted(dir.file("out"));
     for (const std::string source : {"/dev/zero", "/dev/urandom"}) {
@@ -57,7 +51,7 @@ TEST(BoundedInput, EndlessInputsAreRefusedWithinAMemoryLimit)
             EXPECT_EQ(run.status, 1) << command << ": " << run.err;
             EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << command << ": " << run.err;
             const bool too_large =
-                run.err.find("the document has more than 174408 bytes") != std::string::npos ||
+                run.err.find("(read no further), which no block holds") != std::string::npos ||
                 run.err.find("more than any program this mkselfdoc writes") != std::string::npos;
             EXPECT_TRUE(too_large) << command << ": " << run.err;
         }

@@ -1,18 +1,18 @@
-/* The first bytes of the DOS program image, as they lie from 0x0100 in the
-   program's one segment: the call of the viewer, the terminate service it
-   returns to, the text that typing the program file shows, and the layout
-   record that says where the title row and the document block lie. Then
-   the start-up routine and the title row template. */
+/* The first bytes of the DOS program's code segment, as they lie from
+   offset 0x0000: the call of the viewer, the way out it returns to, the
+   text that typing the program file shows, the layout record that says
+   where the title row, the document block and the data segment lie, and
+   the start-up routine. Then the title row template, in the data segment. */
     .code16
 
     .section .entry, "ax"
     .globl dos_entry
 dos_entry:
-    call dos_start_viewer           /* 0x0100 */
-    int $0x20                       /* 0x0103: terminate */
+    call dos_start_viewer           /* 0x0000 */
+    int $0x21                       /* 0x0003: terminate, AH=4Ch AL=0 */
 
-/* 0x0105: seven lines of blanks and the end-of-file byte, 312 bytes in all,
-   which puts the layout record at 0x023D. */
+/* 0x0005: seven lines of blanks and the end-of-file byte, 312 bytes in all,
+   which puts the layout record at 0x013D. */
 type_stub_text:
     .irp width, 36, 33, 48, 47, 53, 33, 47
     .fill \width, 1, 0x20
@@ -20,24 +20,29 @@ type_stub_text:
     .endr
     .byte 0x1A
 
-/* 0x023D: the title row's address, then the document block's. */
+/* 0x013D: the title row's address and the document block's, both in the
+   data segment, then the paragraph of the load module where the data
+   segment's address 0x0100 lies. The maker reads it; the viewer does not. */
     .globl dos_layout
 dos_layout:
     .word dos_title_row
     .word dos_document_block
+    .word dos_data_paragraph
 
-    .text
-/* One segment for code, data and stack, the direction flag clear, and the
-   stack pointer's upper half zero before any compiled code runs. */
+/* 0x0143: DOS has set SS:SP to the top of the data segment, as the header
+   asks. Make DS and ES that segment, clear the direction flag and the
+   stack pointer's upper half before any compiled code runs, and come back
+   with the function and exit code of the way out. */
+    .globl dos_start_viewer
 dos_start_viewer:
-    mov %cs, %ax
+    mov %ss, %ax
     mov %ax, %ds
     mov %ax, %es
-    mov %ax, %ss
     movzwl %sp, %esp
     cld
     calll dos_main
-    ret                             /* to the terminate service */
+    mov $0x4C00, %ax
+    ret                             /* to the way out */
 
 /* The title row template: a blank, 78 title places, a blank. The maker
    writes the title into it. It ends the program's data; the document block

@@ -1,8 +1,9 @@
 """A PC under DOS, emulated for one real-mode program: a 386 (unicorn) in
-real mode, with the BIOS video services on an 80 x 25 text screen, the BIOS
-keyboard service on a queue of keys, and the DOS services a selfdoc viewer
-calls (string output, create, open, write, close, terminate) on files kept
-in memory.
+real mode, with the BIOS video services of a display adapter (VGA, EGA,
+CGA or MDA) on an 80 x 25 text screen, its mode, rows and blink setting, the
+BIOS keyboard service on a queue of keys, and the DOS services a selfdoc
+viewer calls (string output, create, open, write, close, terminate) on files
+kept in memory.
 
 The services are written from how the BIOS and DOS behave, independently of
 selfdoc's own in-memory PC, so that a screen both agree on is a screen the
@@ -101,18 +102,70 @@ class Screen:
         return bytes(out + bytes((self.row, self.column)))
 
 
+class Display:
+    """The display adapter: its kind, the video mode and rows it is in, and
+    whether attribute bit 7 blinks. Drawing is only allowed in an 80 x 25
+    text mode; a mode set to 3 (colour) or 7 (monochrome) makes one."""
+
+    KINDS = ("vga", "ega", "cga", "mda")
+    COLUMNS = {0: 40, 1: 40, 2: 80, 3: 80, 4: 40, 5: 40, 6: 80, 7: 80}
+
+    def __init__(self, kind="vga", mode=None, rows=25, monochrome=None):
+        if kind not in self.KINDS:
+            raise ValueError(kind)
+        self.kind = kind
+        self.monochrome = kind == "mda" if monochrome is None else monochrome
+        self.mode = mode if mode is not None else (7 if self.monochrome else 3)
+        self.rows = rows
+        self.blink = True
+        self.mode_sets = []
+
+    @property
+    def has_blink_switch(self):
+        return self.kind in ("vga", "ega")
+
+    @property
+    def columns(self):
+        return self.COLUMNS.get(self.mode, 80)
+
+    @property
+    def rows_byte(self):
+        """The BIOS data area's rows less one: kept by EGA and VGA BIOSes only."""
+        return self.rows - 1 if self.kind in ("vga", "ega") else 0
+
+    @property
+    def equipment_byte(self):
+        """The BIOS data area's equipment byte: display bits 4-5 (11 monochrome, 10 colour), one
+        diskette drive."""
+        return 0x31 if self.monochrome else 0x21
+
+    def in_80_by_25_text(self):
+        return self.mode in (2, 3, 7) and self.rows == 25
+
+    def set_mode(self, mode):
+        if mode != (7 if self.monochrome else 3):
+            raise ProgramError(f"video mode {mode:02X}h set on a {self.kind.upper()}")
+        self.mode_sets.append(mode)
+        self.mode = mode
+        self.rows = 25
+        self.blink = True
+
+
 class RealModePc:
     """Runs one MZ program to its end or until its keys run out."""
 
-    def __init__(self, program_bytes, keys=(), files=None, count_instructions=False):
+    def __init__(self, program_bytes, keys=(), files=None, count_instructions=False, display=None):
         self.program = MzProgram(program_bytes)
         self.screen = Screen()
+        self.display = display if display is not None else Display()
         self.keys = list(keys)
         self.files = files if files is not None else {}  # upper-case name -> bytearray
         self.handles = {}
         self.next_handle = 5
         self.calls = []        # (service, function) of every call, in order
+        self.video_calls = []  # (AH, AL, BL) of every video call, in order
         self.terminated = False
+        self.exit_code = None
         self.keys_ran_out = False
         self.instructions = 0
         self.instructions_at_key_reads = []
@@ -129,24 +182,31 @@ class RealModePc:
             raise ProgramError("the program has relocations")
         load_segment = PREFIX_SEGMENT + 0x10
         module = p.load_module
-        if (len(module) + 15) // 16 + p.min_extra < 0x1000:
-            raise ProgramError("the header asks for less than the whole segment")
+        # The stack segment's whole 64 KiB must be allocated; it may begin below the load segment.
+        ss = p.ss - 0x10000 if p.ss >= 0x8000 else p.ss
+        if (len(module) + 15) // 16 + p.min_extra < ss + 0x1000:
+            raise ProgramError("the header asks for less than the whole stack segment")
         self.uc.mem_write(PREFIX_SEGMENT * 16, b"\xCD\x20" + bytes(254))  # INT 20h at PSP:0000
         self.uc.mem_write(load_segment * 16, bytes(module))
+        self.uc.mem_write(0x400 + 0x10, bytes((self.display.equipment_byte,)))
+        self._write_rows_byte()
         self.cs = (load_segment + p.cs) & 0xFFFF
-        ss = (load_segment + p.ss) & 0xFFFF
+        self.ss = (load_segment + p.ss) & 0xFFFF
+        # DOS hands an MZ program DS and ES at the program prefix.
         for register, value in ((x86.UC_X86_REG_DS, PREFIX_SEGMENT), (x86.UC_X86_REG_ES, PREFIX_SEGMENT),
-                                (x86.UC_X86_REG_SS, ss), (x86.UC_X86_REG_CS, self.cs)):
+                                (x86.UC_X86_REG_SS, self.ss), (x86.UC_X86_REG_CS, self.cs)):
             self.uc.reg_write(register, value)
         self.uc.reg_write(x86.UC_X86_REG_ESP, p.sp)
         self.uc.reg_write(x86.UC_X86_REG_EIP, p.ip)
-        self.segment_base = PREFIX_SEGMENT * 16
+
+    def _write_rows_byte(self):
+        self.uc.mem_write(0x400 + 0x84, bytes((self.display.rows_byte,)))
 
     def _count(self, uc, address, size, data):
         self.instructions += 1
 
     def run(self, limit=200_000_000):
-        start = self.segment_base + self.program.ip
+        start = self.cs * 16 + self.program.ip
         try:
             self.uc.emu_start(start, 0xFFFFFFFF, count=limit)
         except UcError as error:
@@ -189,6 +249,8 @@ class RealModePc:
         elif number == 0x21:
             self._dos(ah)
         elif number == 0x20:
+            if self.reg("CS") != PREFIX_SEGMENT:
+                raise ProgramError("INT 20h with CS other than the program prefix's segment")
             self.terminated = True
             uc.emu_stop()
         else:
@@ -196,6 +258,37 @@ class RealModePc:
 
     def _video(self, ah):
         s = self.screen
+        d = self.display
+        al, bl = self.reg("AL"), self.reg("BL")
+        self.video_calls.append((ah, al, bl))
+        if ah == 0x0F:
+            self.set_reg("AX", (d.columns << 8) | d.mode)
+            self.set_reg("BH", 0)
+            return
+        if ah == 0x00:
+            d.set_mode(al & 0x7F)
+            self._write_rows_byte()
+            s.scroll(0, 0, 0, ROWS - 1, COLUMNS - 1, 0x07, up=True)
+            s.row = s.column = 0
+            return
+        if ah == 0x1A:
+            if d.kind == "vga" and al == 0x00:
+                self.set_reg("AL", 0x1A)
+                self.set_reg("BX", 0x0007 if d.monochrome else 0x0008)
+            return
+        if ah == 0x12:
+            if d.kind in ("vga", "ega") and bl == 0x10:
+                self.set_reg("BX", 0x0003 | (0x0100 if d.monochrome else 0))
+                self.set_reg("CX", 0x0009)
+            return
+        if ah == 0x10:
+            if al != 0x03:
+                raise ProgramError(f"video function 10h subfunction {al:02X}h is none the viewer calls")
+            if d.has_blink_switch:
+                d.blink = bl != 0
+            return
+        if not d.in_80_by_25_text():
+            raise ProgramError(f"video function {ah:02X}h in mode {d.mode:02X}h with {d.rows} rows")
         if self.reg("BH") != 0 and ah in (0x02, 0x03, 0x09, 0x0E):
             raise ProgramError("a video call for a page other than 0")
         if ah == 0x02:
@@ -266,5 +359,9 @@ class RealModePc:
             self.set_carry(False)
         elif ah == 0x3E:
             self.set_carry(self.handles.pop(self.reg("BX"), None) is None)
+        elif ah == 0x4C:
+            self.terminated = True
+            self.exit_code = self.reg("AL")
+            self.uc.emu_stop()
         else:
             raise ProgramError(f"DOS function {ah:02X}h is none the viewer calls")

@@ -1,18 +1,27 @@
 // A helper of the DOS tests: turns a key script into the scan codes and
 // characters the BIOS keyboard hands over, and a raw PC text screen (80 x 25
 // character and attribute pairs as video memory holds them, then the
-// cursor's row and column) into the text that mkselfdoc preview prints.
-//   screen_tool keys SCRIPT        one "SCAN CHARACTER" pair of hex a line
-//   screen_tool format FILE FORMAT the screen in FILE as text, ansi or attrs
+// cursor's row and column) into the text that mkselfdoc preview prints,
+// and previews a DOS program's own data segment, whose block may be larger
+// than the host viewer's segment holds.
+//   screen_tool keys SCRIPT            one "SCAN CHARACTER" pair of hex a line
+//   screen_tool format FILE FORMAT     the screen in FILE as text, ansi or attrs
+//   screen_tool preview PROGRAM SCRIPT the screen the viewer core shows after
+//                                      the keys over PROGRAM's segment, as attrs
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "builder/file_bytes.h"
+#include "chain/command_chain.h"
+#include "console/memory/memory_pc.h"
 #include "console/video/pc_screen.h"
+#include "maker/dos_program.h"
 #include "maker/key_script.h"
 #include "maker/preview.h"
+#include "state/viewer.h"
 
 namespace {
 
@@ -57,6 +66,36 @@ int print_screen(const std::string& path, const std::string& format_name)
     return 0;
 }
 
+// The largest file the tool reads as a program.
+constexpr std::size_t program_read_limit = 1 << 20;
+
+int preview_program(const std::string& path, const std::string& script)
+{
+    const auto program = selfdoc::read_file_bytes(path, program_read_limit);
+    if (!program.ok()) {
+        std::fprintf(stderr, "screen_tool: %s: %s\n", path.c_str(), program.error()->reason.c_str());
+        return 1;
+    }
+    auto loaded = selfdoc::load_dos_program(program.value());
+    if (!loaded.ok()) {
+        std::fprintf(stderr, "screen_tool: %s: %s\n", path.c_str(), loaded.error()->reason.c_str());
+        return 1;
+    }
+    const auto keys = selfdoc::parse_key_script(script);
+    if (!keys.ok()) {
+        std::fprintf(stderr, "screen_tool: %s\n", keys.error()->reason.c_str());
+        return 2;
+    }
+    auto pc = std::make_unique<selfdoc::MemoryPc>();
+    pc->push_keys(keys.value());
+    selfdoc::Segment segment(loaded.value().image->data(), loaded.value().layout);
+    selfdoc::Viewer viewer(segment, *pc);
+    selfdoc::run_viewer(viewer);
+    const std::string text = selfdoc::format_screen(pc->screen(), selfdoc::PreviewFormat::attrs);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return 0;
+}
+
 int run(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -64,7 +103,10 @@ int run(int argc, char** argv)
         return print_keys(args[1]);
     if (args.size() == 3 && args[0] == "format")
         return print_screen(args[1], args[2]);
-    std::fprintf(stderr, "usage: screen_tool keys SCRIPT | screen_tool format FILE text|ansi|attrs\n");
+    if (args.size() == 3 && args[0] == "preview")
+        return preview_program(args[1], args[2]);
+    std::fprintf(stderr, "usage: screen_tool keys SCRIPT | screen_tool format FILE text|ansi|attrs | "
+                         "screen_tool preview PROGRAM SCRIPT\n");
     return 2;
 }
 
