@@ -6,7 +6,6 @@
 # (clang): the real-mode code is always g++'s, found beside it or on PATH.
 option(SELFDOC_DOS "Build the DOS viewer and let mkselfdoc pack --target dos" ON)
 
-set(SELFDOC_DOS_INCBIN "")
 set(SELFDOC_DOS_BUILT OFF)
 set(SELFDOC_DOS_DIR ${PROJECT_BINARY_DIR}/dos)
 set(SELFDOC_DOS_SOURCE ${PROJECT_SOURCE_DIR}/src/programs/dos)
@@ -121,7 +120,6 @@ if(SELFDOC_DOS_BUILT)
     COMMENT "DOS viewer: linking the load module"
     VERBATIM)
   add_custom_target(selfdoc_dos ALL DEPENDS ${SELFDOC_DOS_BIN})
-  set(SELFDOC_DOS_INCBIN "    .incbin \"${SELFDOC_DOS_BIN}\"")
 endif()
 
 # src/ includes this file; the tests and the benchmark beside it need to know.

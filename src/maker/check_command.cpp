@@ -28,7 +28,7 @@ int check_command(const CommandArguments& args, const Targets& targets)
     const std::string name = parsed.value().arguments.value("--target").value_or(std::string(host_target));
     const Target* target = targets.find(name);
     if (target == nullptr)
-        return usage_error("unknown target " + name + " (" + targets.names() + ")");
+        return usage_error("unknown target " + name + " (" + targets.names_with_host() + ")");
     const auto layout = target->layout(target->carried);
     if (!layout.ok())
         return print_error(Error{parsed.value().options.input, 0, 0, layout.error()->reason});

@@ -84,6 +84,13 @@ Result<SectionPlace> check_segment_section(std::span<const std::uint8_t> executa
 
 } // namespace
 
+bool is_elf_file_for(std::span<const std::uint8_t> bytes, std::uint16_t machine)
+{
+    Elf64_Ehdr header{};
+    return is_elf_file(bytes) && read_at(bytes, 0, header) && header.e_ident[EI_CLASS] == ELFCLASS64 &&
+           header.e_ident[EI_DATA] == ELFDATA2LSB && header.e_machine == machine;
+}
+
 bool is_elf_file(std::span<const std::uint8_t> bytes)
 {
     return bytes.size() >= SELFMAG && std::memcmp(bytes.data(), ELFMAG, SELFMAG) == 0;

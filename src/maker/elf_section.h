@@ -19,6 +19,13 @@ struct SectionPlace {
 // Whether bytes start like an ELF file.
 bool is_elf_file(std::span<const std::uint8_t> bytes);
 
+// The machines the Linux viewers are built for, as ELF numbers them.
+inline constexpr std::uint16_t elf_machine_x86_64 = 62;
+inline constexpr std::uint16_t elf_machine_aarch64 = 183;
+
+// Whether bytes start like a 64-bit little-endian ELF file for machine.
+bool is_elf_file_for(std::span<const std::uint8_t> bytes, std::uint16_t machine);
+
 // Looks for the section by name in a 64-bit little-endian ELF file; checks
 // that it has the segment's size and signature. The error names no file.
 Result<SectionPlace> find_segment_section(std::span<const std::uint8_t> executable);

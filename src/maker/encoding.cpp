@@ -184,6 +184,15 @@ Result<Transcoded> to_cp437(std::span<const std::uint8_t> input, Encoding encodi
     return guess_encoding(without_byte_order_mark(input), line_end_glyphs);
 }
 
+std::string cp437_glyphs_to_utf8(std::span<const std::uint8_t> bytes)
+{
+    std::string out;
+    out.reserve(bytes.size() * 3);
+    for (const std::uint8_t byte : bytes)
+        append_utf8(out, screen_glyph(byte));
+    return out;
+}
+
 std::string cp437_to_utf8(std::span<const std::uint8_t> bytes)
 {
     std::string out;

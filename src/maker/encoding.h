@@ -43,6 +43,10 @@ Result<Transcoded> to_cp437(std::span<const std::uint8_t> input, Encoding encodi
 // Line ends (CR and LF) stay as they are.
 std::string cp437_to_utf8(std::span<const std::uint8_t> bytes);
 
+// Code page 437 bytes as UTF-8, every byte its glyph as the screen shows it,
+// those of CR, LF and the control characters too: for a title row.
+std::string cp437_glyphs_to_utf8(std::span<const std::uint8_t> bytes);
+
 // "U+20AC (€)"-style name of a code point, for messages.
 std::string describe_code_point(char32_t code_point);
 

@@ -46,7 +46,7 @@ MarkLines marks_by_digit(const std::vector<std::uint8_t>& text)
 
 std::string mark_list(const MarkLines& marks)
 {
-    std::string text = "jump marks:";
+    std::string text = "jump marks: ";
     bool any = false;
     for (int key = 1; key <= 10; ++key) {
         const std::vector<std::size_t>& lines = marks[key % 10];
@@ -61,9 +61,11 @@ std::string mark_list(const MarkLines& marks)
     return text + (any ? "" : " none") + "\n";
 }
 
+// The title row as it shows: every byte its glyph, those of the line-end
+// bytes too, so that the title stays on its line.
 std::string trimmed_title(const PackedDocument& document)
 {
-    std::string title = cp437_to_utf8(document.title);
+    std::string title = cp437_glyphs_to_utf8(document.title);
     title.erase(title.find_last_not_of(' ') + 1);
     const auto first = title.find_first_not_of(' ');
     title.erase(0, first == std::string::npos ? title.size() : first);
@@ -83,7 +85,8 @@ int info_command(const CommandArguments& args, const Targets& targets)
     if (!read.ok())
         return report(*read.error());
     const PackedDocument& document = read.value();
-    print_out("title:       " + trimmed_title(document) + "\n" + "text:        " +
+    print_out("title:       " + trimmed_title(document) + "\n" + "target:      " + document.target + "\n" +
+              "text:        " +
               std::to_string(document.text.size()) + " bytes (end-of-file line included)\n" +
               "lines:       " + std::to_string(document.line_count - 1) + " (and the end-of-file line)\n" +
               mark_list(marks_by_digit(document.text)) +

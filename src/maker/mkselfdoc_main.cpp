@@ -14,10 +14,13 @@
 #include "maker/standard_streams.h"
 #include "maker/targets.h"
 
-extern "C" const std::uint8_t selfdoc_viewer_image[];
-extern "C" const std::uint8_t selfdoc_viewer_image_end[];
-extern "C" const std::uint8_t selfdoc_dos_viewer_image[];
-extern "C" const std::uint8_t selfdoc_dos_viewer_image_end[];
+// The viewers mkselfdoc carries, placed by the build (maker/carried_viewer.S.in).
+extern "C" const std::uint8_t selfdoc_linux_x86_64_viewer[];
+extern "C" const std::uint8_t selfdoc_linux_x86_64_viewer_end[];
+extern "C" const std::uint8_t selfdoc_linux_arm64_viewer[];
+extern "C" const std::uint8_t selfdoc_linux_arm64_viewer_end[];
+extern "C" const std::uint8_t selfdoc_dos_viewer[];
+extern "C" const std::uint8_t selfdoc_dos_viewer_end[];
 
 namespace selfdoc {
 namespace {
@@ -87,14 +90,18 @@ constexpr Command commands[] = {
     {"unpack", unpack_command}, {"info", info_command},
 };
 
+std::span<const std::uint8_t> carried(const std::uint8_t* begin, const std::uint8_t* end)
+{
+    return {begin, static_cast<std::size_t>(end - begin)};
+}
+
 Targets carried_targets()
 {
-    const std::span<const std::uint8_t> host(
-        selfdoc_viewer_image, static_cast<std::size_t>(selfdoc_viewer_image_end - selfdoc_viewer_image));
-    const std::span<const std::uint8_t> dos(
-        selfdoc_dos_viewer_image,
-        static_cast<std::size_t>(selfdoc_dos_viewer_image_end - selfdoc_dos_viewer_image));
-    return built_in_targets(host, dos);
+    CarriedViewers viewers;
+    viewers.linux_x86_64 = carried(selfdoc_linux_x86_64_viewer, selfdoc_linux_x86_64_viewer_end);
+    viewers.linux_arm64 = carried(selfdoc_linux_arm64_viewer, selfdoc_linux_arm64_viewer_end);
+    viewers.dos = carried(selfdoc_dos_viewer, selfdoc_dos_viewer_end);
+    return built_in_targets(viewers, SELFDOC_HOST_TARGET);
 }
 
 int dispatch(const std::vector<std::string>& args)

@@ -48,7 +48,7 @@ int pack_command(const CommandArguments& args, const Targets& targets)
     const std::string name = arguments.value("--target").value_or(std::string(host_target));
     const Target* target = targets.find(name);
     if (target == nullptr)
-        return usage_error("unknown target " + name + " (" + targets.names() + ")");
+        return usage_error("unknown target " + name + " (" + targets.names_with_host() + ")");
     return pack_for(*target, parsed.value().options, *output, targets);
 }
 

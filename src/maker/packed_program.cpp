@@ -21,6 +21,7 @@ Result<PackedDocument> read_packed_program(const std::string& path, const Target
     auto document = target->read(bytes.value());
     if (!document.ok())
         return Error{file, 0, 0, document.error()->reason};
+    document.value().target = target->name;
     return document;
 }
 

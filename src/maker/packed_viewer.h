@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "builder/block_builder.h"
@@ -12,6 +13,7 @@
 namespace selfdoc {
 
 struct PackedDocument {
+    std::string target;              // the target the program is for, as --target names it
     std::vector<std::uint8_t> title; // the 78 title characters
     std::vector<std::uint8_t> text;  // the document text, end-of-file line included
     std::size_t line_count = 0;      // end-of-file line included

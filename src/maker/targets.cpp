@@ -16,14 +16,42 @@ constexpr std::size_t byte_order_mark_length = 3;
 // The most UTF-8 bytes of one code page 437 glyph.
 constexpr std::size_t bytes_per_glyph = 3;
 
-Result<SegmentLayout> host_layout(Bytes carried)
+// How to give a mkselfdoc the viewer of a target it was built without.
+constexpr const char* arm64_build_hint =
+    "this mkselfdoc was built without the linux-arm64 viewer (install Debian's g++-aarch64-linux-gnu, "
+    "configure and build again, without -DSELFDOC_SANITIZE)";
+constexpr const char* x86_64_build_hint =
+    "this mkselfdoc was built without the linux-x86_64 viewer (build it on an x86-64 machine, or with "
+    "Debian's g++-x86-64-linux-gnu)";
+
+Result<SegmentLayout> linux_layout(Bytes carried, const char* missing)
 {
     if (carried.empty())
-        return Error{"", 0, 0, "this mkselfdoc carries no terminal viewer"};
+        return Error{"", 0, 0, missing};
     const auto place = find_segment_section(carried);
     if (!place.ok())
         return Error{"", 0, 0, "the viewer mkselfdoc carries is damaged: " + place.error()->reason};
     return SegmentLayout{};
+}
+
+Result<SegmentLayout> x86_64_layout(Bytes carried)
+{
+    return linux_layout(carried, x86_64_build_hint);
+}
+
+Result<SegmentLayout> arm64_layout(Bytes carried)
+{
+    return linux_layout(carried, arm64_build_hint);
+}
+
+bool is_x86_64_program(Bytes program)
+{
+    return is_elf_file_for(program, elf_machine_x86_64);
+}
+
+bool is_arm64_program(Bytes program)
+{
+    return is_elf_file_for(program, elf_machine_aarch64);
 }
 
 std::string host_too_large(const TooLarge& document)
@@ -96,6 +124,8 @@ std::string too_large_reason(const TooLarge& document, std::string_view program)
 
 const Target* Targets::find(std::string_view name) const
 {
+    if (name == host_target)
+        name = m_host;
     const auto found =
         std::find_if(m_rows.begin(), m_rows.end(), [&](const Target& t) { return t.name == name; });
     return found == m_rows.end() ? nullptr : &*found;
@@ -103,7 +133,7 @@ const Target* Targets::find(std::string_view name) const
 
 const Target& Targets::host() const
 {
-    const Target* target = find(host_target);
+    const Target* target = find(m_host);
     assert(target != nullptr);
     return *target;
 }
@@ -116,6 +146,11 @@ std::string Targets::names() const
         text += m_rows[i].name;
     }
     return text;
+}
+
+std::string Targets::names_with_host() const
+{
+    return std::string(host_target) + ", " + names();
 }
 
 const Target* Targets::reader_of(Bytes program) const
@@ -145,14 +180,18 @@ std::size_t Targets::program_read_limit() const
     return largest;
 }
 
-Targets built_in_targets(Bytes host_viewer, Bytes dos_viewer)
+Targets built_in_targets(const CarriedViewers& viewers, std::string_view host_name)
 {
-    return Targets({
-        {host_target, host_viewer, true, host_layout, host_too_large, write_host, largest_host_program,
-         is_elf_file, read_host_program},
-        {"dos", dos_viewer, false, dos_layout, dos_too_large, write_dos, largest_dos, is_mz_program,
-         read_dos},
-    });
+    return Targets(
+        {
+            {linux_x86_64_target, viewers.linux_x86_64, true, x86_64_layout, host_too_large, write_host,
+             largest_host_program, is_x86_64_program, read_host_program},
+            {linux_arm64_target, viewers.linux_arm64, true, arm64_layout, host_too_large, write_host,
+             largest_host_program, is_arm64_program, read_host_program},
+            {"dos", viewers.dos, false, dos_layout, dos_too_large, write_dos, largest_dos, is_mz_program,
+             read_dos},
+        },
+        host_name);
 }
 
 } // namespace selfdoc

@@ -18,7 +18,8 @@ namespace selfdoc {
 
 using Bytes = std::span<const std::uint8_t>;
 
-// The target of a command that names none: the terminal viewer of the host.
+// The target of a command that names none, and another name for it: the
+// Linux viewer of the machine mkselfdoc runs on.
 inline constexpr std::string_view host_target = "host";
 
 struct Target {
@@ -43,12 +44,18 @@ struct Target {
 
 class Targets {
 public:
-    explicit Targets(std::vector<Target> rows) : m_rows(std::move(rows)) {}
+    // host_name: the row that "host" names.
+    Targets(std::vector<Target> rows, std::string_view host_name) : m_rows(std::move(rows)), m_host(host_name)
+    {
+    }
 
+    // A target by its name, "host" among them.
     [[nodiscard]] const Target* find(std::string_view name) const;
     [[nodiscard]] const Target& host() const;
-    // The names, for messages: "host or dos".
+    // The names, for messages: "linux-x86_64, linux-arm64 or dos".
     [[nodiscard]] std::string names() const;
+    // The names a command line may give: "host, linux-x86_64, ... or dos".
+    [[nodiscard]] std::string names_with_host() const;
     // The target whose programs start as program does; none for others.
     [[nodiscard]] const Target* reader_of(Bytes program) const;
     // The most bytes a document input can need for any target carried:
@@ -60,11 +67,23 @@ public:
 
 private:
     std::vector<Target> m_rows;
+    std::string_view m_host;
 };
 
-// The targets of this mkselfdoc, with the viewers it carries: the terminal
-// viewer for Linux hosts and the DOS viewer's load module.
-Targets built_in_targets(Bytes host_viewer, Bytes dos_viewer);
+// The viewers a mkselfdoc carries, each empty when it was built without.
+struct CarriedViewers {
+    Bytes linux_x86_64; // the Linux terminal viewers
+    Bytes linux_arm64;
+    Bytes dos; // the DOS viewer's load module
+};
+
+// The Linux target names by machine.
+inline constexpr std::string_view linux_x86_64_target = "linux-x86_64";
+inline constexpr std::string_view linux_arm64_target = "linux-arm64";
+
+// The targets of this mkselfdoc with the viewers it carries; host_name is
+// the Linux target of the machine it was built for.
+Targets built_in_targets(const CarriedViewers& viewers, std::string_view host_name);
 
 // "the document needs N bytes of block for its B bytes in L lines, but
 // PROGRAM has room for R": the words every target shares.

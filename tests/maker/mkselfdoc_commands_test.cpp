@@ -228,7 +228,17 @@ TEST(Unpack, GivesTheTextBack)
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("title:       doc.txt\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("lines:       3 "), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("F1 (~#1) line 2"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\njump marks:  F1 (~#1) line 2\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\ntarget:      linux-"), std::string::npos) << run.out;
+
+    // The title as the screen shows it: the glyphs of the line-end bytes
+    // keep to their line.
+    ASSERT_EQ(run_program(mkselfdoc + " pack " + quoted(dir.file("doc.txt")) + " -o " + quoted(dir.file("t")) +
+                          " --title 'a \xE2\x99\xAA and \xE2\x97\x99'")
+                  .status,
+              0);
+    run = run_program(mkselfdoc + " info " + quoted(dir.file("t")));
+    EXPECT_NE(run.out.find("title:       a \xE2\x99\xAA and \xE2\x97\x99\ntarget:"), std::string::npos) << run.out;
 
     // Not a packed viewer, a full disk.
     const std::string not_a_viewer = " " + quoted(dir.file("doc.txt"));
@@ -236,7 +246,7 @@ TEST(Unpack, GivesTheTextBack)
         run = run_mkselfdoc(command + not_a_viewer);
         EXPECT_EQ(run.status, 1) << command;
         EXPECT_EQ(run.err, "mkselfdoc: " + dir.file("doc.txt") +
-                               ": is not a selfdoc viewer of any target (host or dos)\n")
+                               ": is not a selfdoc viewer of any target (linux-x86_64, linux-arm64 or dos)\n")
             << command;
     }
     run = run_program(mkselfdoc + " unpack " + quoted(dir.file("v")) + " > /dev/full");
