@@ -18,6 +18,9 @@ PROGRAMS = {"mkselfdoc": None, "selfdoc": None}
 
 # Prepended to the command of every viewer the tests start.
 WRAPPER = shlex.split(os.environ.get("SELFDOC_E2E_WRAPPER", ""))
+# The target every document is packed for: the machine's own unless the run
+# says otherwise (the arm64 viewer under an emulator, say).
+TARGET = os.environ.get("SELFDOC_E2E_TARGET", "host")
 
 
 def viewer_command(program):
@@ -45,8 +48,8 @@ class Packed:
             f.write(document)
         self.source = source
         self.program = os.path.join(self.dir.name, "viewer")
-        subprocess.run([PROGRAMS["mkselfdoc"], "pack", source, "-o", self.program, "--title", title],
-                       check=True, capture_output=True)
+        subprocess.run([PROGRAMS["mkselfdoc"], "pack", source, "-o", self.program, "--title", title,
+                        "--target", TARGET], check=True, capture_output=True)
 
 
 class TmuxHarness(unittest.TestCase):

@@ -94,7 +94,8 @@ class ScreenHarness(TmuxHarness):
         self.packed = Packed(document)
         if encoding:
             subprocess.run([e2e_support.PROGRAMS["mkselfdoc"], "pack", self.packed.source, "-o",
-                            self.packed.program, "--title", "E2E TITLE", "--encoding", encoding],
+                            self.packed.program, "--title", "E2E TITLE", "--encoding", encoding,
+                            "--target", e2e_support.TARGET],
                            check=True, capture_output=True)
         self.encoding = encoding
         self.addCleanup(self.packed.dir.cleanup)
