@@ -23,6 +23,8 @@ extern "C" const std::uint8_t selfdoc_viewer_image[];
 extern "C" const std::uint8_t selfdoc_viewer_image_end[];
 extern "C" const std::uint8_t selfdoc_dos_viewer_image[];
 extern "C" const std::uint8_t selfdoc_dos_viewer_image_end[];
+extern "C" const std::uint8_t selfdoc_windows_viewer_image[];
+extern "C" const std::uint8_t selfdoc_windows_viewer_image_end[];
 
 namespace selfdoc {
 namespace {
@@ -32,7 +34,7 @@ constexpr int exit_document = 1;
 constexpr int exit_usage = 2;
 
 constexpr const char* usage_text =
-    R"(Usage: mkselfdoc pack INPUT -o OUTPUT [--target host|dos] [--title TEXT] [--encoding ENC]
+    R"(Usage: mkselfdoc pack INPUT -o OUTPUT [--target host|dos|windows] [--title TEXT] [--encoding ENC]
        mkselfdoc check INPUT [--title TEXT] [--encoding ENC]
        mkselfdoc preview INPUT [--keys KEYS] [--format text|ansi|attrs] [--title TEXT] [--encoding ENC]
        mkselfdoc unpack VIEWER [-o TEXT] [--encoding cp437|utf8]
@@ -45,7 +47,9 @@ Commands:
            same. OUTPUT is written beside its final place and renamed into it.
            --target dos writes an MS-DOS program (NAME.EXE) instead, for a
            PC with a 386 or later or an emulator; the refusal of a document
-           too large names the room a DOS program has.
+           too large names the room a DOS program has. --target windows
+           writes a Windows console program (NAME.EXE), for Windows 7 or
+           later or wine.
   check    report everything pack would refuse (errors) and markup that is
            legal but almost surely not meant (warnings), as FILE:LINE:COLUMN.
   preview  run the viewer on an in-memory screen, type KEYS, print the
@@ -53,7 +57,7 @@ Commands:
            attrs (the text, then 25 rows of hex attributes, then the cursor).
   unpack   write the document text of a packed viewer (without its
            end-of-file line, with LF line ends) to TEXT or the standard output.
-  info     print a packed viewer's title, text length, line count, jump
+  info     print a packed viewer's target, title, text length, line count, jump
            marks and the room left for a document.
 
 INPUT is a text file, or - for the standard input. LF and CR LF both end
@@ -100,6 +104,12 @@ std::span<const std::uint8_t> built_in_dos_viewer()
 {
     return {selfdoc_dos_viewer_image,
             static_cast<std::size_t>(selfdoc_dos_viewer_image_end - selfdoc_dos_viewer_image)};
+}
+
+std::span<const std::uint8_t> built_in_windows_viewer()
+{
+    return {selfdoc_windows_viewer_image,
+            static_cast<std::size_t>(selfdoc_windows_viewer_image_end - selfdoc_windows_viewer_image)};
 }
 
 std::string display_name(const std::string& input)
@@ -161,9 +171,13 @@ int run_pack(const std::vector<std::string>& args)
     if (!output)
         return usage_error("pack needs -o OUTPUT");
     const std::string target = parsed.value("--target").value_or("host");
-    if (target != "host" && target != "dos")
-        return usage_error("unknown target " + target + " (host or dos)");
+    if (target != "host" && target != "dos" && target != "windows")
+        return usage_error("unknown target " + target + " (host, dos or windows)");
     const bool dos = target == "dos";
+    const bool windows = target == "windows";
+    if (windows && built_in_windows_viewer().empty())
+        return file_error(*output + ": this mkselfdoc was built without the Windows viewer (build it with "
+                                    "-DSELFDOC_WINDOWS=ON, which needs Debian's g++-mingw-w64-x86-64-win32)");
     if (dos) {
         if (built_in_dos_viewer().empty())
             return file_error(*output +
@@ -183,9 +197,14 @@ int run_pack(const std::vector<std::string>& args)
     }
     print_findings(options.input, prepared.warnings);
     std::string reason;
-    const bool written =
-        dos ? write_dos_viewer(built_in_dos_viewer(), *prepared.image, options.input, *output, reason)
-            : write_viewer(built_in_viewer(), *prepared.image, options.input, *output, reason);
+    bool written = false;
+    if (dos)
+        written = write_dos_viewer(built_in_dos_viewer(), *prepared.image, options.input, *output, reason);
+    else if (windows)
+        written =
+            write_windows_viewer(built_in_windows_viewer(), *prepared.image, options.input, *output, reason);
+    else
+        written = write_viewer(built_in_viewer(), *prepared.image, options.input, *output, reason);
     if (!written)
         return file_error(*output + ": " + reason);
     return exit_ok;
@@ -323,6 +342,7 @@ int run_info(const std::vector<std::string>& args)
     title.erase(title.find_last_not_of(' ') + 1);
     title.erase(0, title.find_first_not_of(' ') == std::string::npos ? title.size()
                                                                      : title.find_first_not_of(' '));
+    std::printf("target:      %s\n", document.target.c_str());
     std::printf("title:       %s\n", title.c_str());
     std::printf("text:        %zu bytes (end-of-file line included)\n", document.text.size());
     std::printf("lines:       %zu (and the end-of-file line)\n", document.line_count - 1);

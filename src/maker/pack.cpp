@@ -7,6 +7,7 @@
 #include "maker/dos_program.h"
 #include "maker/elf_section.h"
 #include "maker/output_file.h"
+#include "maker/windows_program.h"
 
 namespace selfdoc {
 
@@ -107,6 +108,19 @@ bool write_dos_viewer(std::span<const std::uint8_t> load_module, const SegmentIm
         return false;
     }
     return write_file_atomically(output, make_dos_program(load_module, layout, image), 0666, reason);
+}
+
+bool write_windows_viewer(std::span<const std::uint8_t> carried, const SegmentImage& image,
+                          const std::string& input, const std::string& output, std::string& reason)
+{
+    if (!may_write(input, output, reason))
+        return false;
+    std::vector<std::uint8_t> program;
+    if (!make_windows_program(carried, image, program, reason)) {
+        reason = "the Windows viewer mkselfdoc carries is damaged: " + reason;
+        return false;
+    }
+    return write_file_atomically(output, program, 0777, reason);
 }
 
 } // namespace selfdoc

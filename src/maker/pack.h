@@ -42,6 +42,11 @@ bool write_viewer(std::span<const std::uint8_t> viewer, const SegmentImage& imag
 bool write_dos_viewer(std::span<const std::uint8_t> load_module, const SegmentImage& image,
                       const std::string& input, const std::string& output, std::string& reason);
 
+// A Windows program of carried (the Windows viewer) showing image, written
+// atomically to output.
+bool write_windows_viewer(std::span<const std::uint8_t> carried, const SegmentImage& image,
+                          const std::string& input, const std::string& output, std::string& reason);
+
 // The title row a document gets when none is given: its file name, centred.
 std::string default_title(const std::string& input);
 

@@ -5,6 +5,8 @@
 
 #include "maker/dos_program.h"
 #include "maker/elf_section.h"
+#include "maker/pe_section.h"
+#include "maker/windows_program.h"
 #include "state/document_block.h"
 
 namespace selfdoc {
@@ -45,16 +47,26 @@ PackedDocument read_packed_viewer(std::span<const std::uint8_t> executable)
 {
     SectionPlace place;
     PackedDocument document;
+    // A Windows program starts with an MZ header too: it is told first.
+    if (is_pe_program(executable)) {
+        document = read_windows_program(executable);
+        document.target = "windows";
+        return document;
+    }
     if (is_mz_program(executable)) {
         auto image = std::make_unique<SegmentImage>();
         SegmentLayout layout;
         if (!load_dos_program(executable, *image, layout, document.reason))
             return document;
-        return read_segment(*image, layout);
+        document = read_segment(*image, layout);
+        document.target = "dos";
+        return document;
     }
     if (!find_segment_section(executable, place, document.reason))
         return document;
-    return read_segment(executable.subspan(place.offset, place.size));
+    document = read_segment(executable.subspan(place.offset, place.size));
+    document.target = "host";
+    return document;
 }
 
 } // namespace selfdoc

@@ -15,6 +15,7 @@ namespace selfdoc {
 struct PackedDocument {
     bool ok = false;
     std::string reason;
+    std::string target;              // the pack --target that makes such a program
     std::vector<std::uint8_t> title; // the 78 title characters
     std::vector<std::uint8_t> text;  // the document text, end-of-file line included
     std::size_t line_count = 0;      // end-of-file line included
@@ -22,8 +23,8 @@ struct PackedDocument {
     std::size_t block_room = 0;      // the bytes the segment holds for a block
 };
 
-// Reads the document out of a viewer executable's bytes: the host viewer's
-// or a DOS program's.
+// Reads the document out of a viewer executable's bytes: the host viewer's,
+// a DOS program's or a Windows program's.
 PackedDocument read_packed_viewer(std::span<const std::uint8_t> executable);
 
 // The same from a segment image whose title row and block lie as layout says.

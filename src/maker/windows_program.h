@@ -1,0 +1,25 @@
+// Windows programs: a copy of the Windows viewer mkselfdoc carries with a
+// document's segment image in its document section and the checksum made
+// right again, and the document read back out of one.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "builder/block_builder.h"
+#include "maker/packed_viewer.h"
+
+namespace selfdoc {
+
+// The Windows program that shows image: carried (the Windows viewer) with
+// its segment replaced. False with the reason when carried is no Windows
+// viewer.
+bool make_windows_program(std::span<const std::uint8_t> carried, const SegmentImage& image,
+                          std::vector<std::uint8_t>& program, std::string& reason);
+
+// The document a Windows program carries, checked before it is trusted.
+PackedDocument read_windows_program(std::span<const std::uint8_t> program);
+
+} // namespace selfdoc
