@@ -22,6 +22,9 @@ constexpr std::size_t optional_header_fixed_size = 112;
 constexpr std::size_t optional_size_of_image = 56;
 constexpr std::size_t optional_size_of_headers = 60;
 constexpr std::size_t optional_checksum = 64;
+constexpr std::size_t optional_directory_count = 108;
+constexpr std::size_t data_directory_size = 8;
+constexpr std::size_t most_data_directories = 16;
 constexpr std::size_t section_header_size = 40;
 constexpr std::size_t most_sections = 96; // what the Windows loader takes
 constexpr std::uint32_t section_initialized_data = 0x00000040;
@@ -125,6 +128,11 @@ bool find_pe_segment(std::span<const std::uint8_t> program, PeSegment& segment, 
     const std::size_t optional = file_header + file_header_size;
     if (optional_size < optional_header_fixed_size || !inside(program, optional, optional_size) ||
         word_at(program, optional) != optional_magic_pe32_plus)
+        return fail(reason, "the optional header is damaged (not a PE32+ header of its size)");
+    // The data directories fill the rest of the optional header.
+    const std::uint32_t directories = dword_at(program, optional + optional_directory_count);
+    if (directories > most_data_directories ||
+        optional_size != optional_header_fixed_size + directories * data_directory_size)
         return fail(reason, "the optional header is damaged (not a PE32+ header of its size)");
     if (section_count == 0 || section_count > most_sections)
         return fail(reason, "the section table is damaged (no sections, or too many)");
