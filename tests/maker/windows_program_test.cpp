@@ -164,7 +164,7 @@ TEST_F(WindowsProgram, DamagedAndHostileFilesAreRefusedNamingWhatIsWrong)
          "the section table is damaged (no sections, or too many)"},
         {"more sections than the file holds",
          [](Bytes& p, const PePlaces& at) {
-             p.resize(at.sections + 6 * 40);
+             p.resize(at.sections + std::size_t{6} * 40);
              put_word(p, at.pe + 6, 96);
          },
          "the section table is cut short"},
