@@ -291,7 +291,9 @@ void WindowsConsole::take_input(bool wait)
             m_ended = true;
             return;
         }
-        if (waiting == 0 && !wait)
+        // Keys typed far ahead wait in the console's own buffer until the
+        // queue has room for them.
+        if ((waiting == 0 || m_keys.room() < records_per_read) && !wait)
             return;
         INPUT_RECORD records[records_per_read];
         DWORD count = 0;

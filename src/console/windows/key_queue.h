@@ -19,6 +19,8 @@ public:
     // The key an event stands for, once per repeat, as far as there is room.
     void push_event(const ConsoleKeyEvent& event);
     [[nodiscard]] bool pending() const { return m_count > 0; }
+    // How many more keys fit.
+    [[nodiscard]] size_t room() const { return capacity - m_count; }
     // The next key to carry out; false when none is left. small: the window
     // cannot show the screen, and every key but Esc is dropped.
     bool take(Key& key, bool small);

@@ -132,7 +132,11 @@ TEST(KeyQueue, RepeatsBecomeKeysAndTheSmallWindowKeepsOnlyEsc)
     EXPECT_FALSE(queue.pending());
 
     // A key held for longer than the queue holds fills it, and no more.
+    EXPECT_EQ(queue.room(), KeyQueue::capacity);
+    queue.push_event(key_down(virtual_key::down, 0, 10));
+    EXPECT_EQ(queue.room(), KeyQueue::capacity - 10);
     queue.push_event(key_down(virtual_key::down, 0, 1000));
+    EXPECT_EQ(queue.room(), 0U);
     EXPECT_EQ(taken(queue, false).size(), KeyQueue::capacity);
 }
 

@@ -239,6 +239,8 @@ class ScreensUnderWine(WineHarness):
         self.start()
         self.assert_screen_is_preview(timeout=60.0)
         self.step(*(["NPage"] * 6 + ["Up"] * 9 + ["Right"] * 3 + ["Down"] * 4 + ["F3", "PPage"]))
+        # More keys than the viewer's queue holds: the rest wait in the console.
+        self.step(*(["Down"] * 150 + ["Up"] * 100 + ["Left"] + ["NPage"] * 60))
 
 
 class PrintUnderWine(WineHarness):
