@@ -38,6 +38,7 @@ endfunction()
 # The freestanding sources of a Linux viewer, relative to src/.
 set(SELFDOC_LINUX_VIEWER_SOURCES
   console/video/pc_screen.cpp
+  console/video/size_notice.cpp
   console/terminal/byte_buffer.cpp
   console/terminal/glyphs.cpp
   console/terminal/colour_codes.cpp

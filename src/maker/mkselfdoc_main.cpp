@@ -21,6 +21,8 @@ extern "C" const std::uint8_t selfdoc_linux_arm64_viewer[];
 extern "C" const std::uint8_t selfdoc_linux_arm64_viewer_end[];
 extern "C" const std::uint8_t selfdoc_dos_viewer[];
 extern "C" const std::uint8_t selfdoc_dos_viewer_end[];
+extern "C" const std::uint8_t selfdoc_windows_viewer[];
+extern "C" const std::uint8_t selfdoc_windows_viewer_end[];
 
 namespace selfdoc {
 namespace {
@@ -101,6 +103,7 @@ Targets carried_targets()
     viewers.linux_x86_64 = carried(selfdoc_linux_x86_64_viewer, selfdoc_linux_x86_64_viewer_end);
     viewers.linux_arm64 = carried(selfdoc_linux_arm64_viewer, selfdoc_linux_arm64_viewer_end);
     viewers.dos = carried(selfdoc_dos_viewer, selfdoc_dos_viewer_end);
+    viewers.windows = carried(selfdoc_windows_viewer, selfdoc_windows_viewer_end);
     return built_in_targets(viewers, SELFDOC_HOST_TARGET);
 }
 

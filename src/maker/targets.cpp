@@ -6,6 +6,8 @@
 #include "maker/dos_program.h"
 #include "maker/elf_section.h"
 #include "maker/host_program.h"
+#include "maker/pe_section.h"
+#include "maker/windows_program.h"
 
 namespace selfdoc {
 
@@ -104,6 +106,24 @@ Result<PackedDocument> read_dos(Bytes program)
     return read_segment(*loaded.value().image, loaded.value().layout);
 }
 
+Result<SegmentLayout> windows_layout(Bytes carried)
+{
+    if (carried.empty())
+        return Error{"", 0, 0,
+                     "this mkselfdoc was built without the Windows viewer (install Debian's "
+                     "g++-mingw-w64-x86-64-win32, configure and build again)"};
+    PeSegment place;
+    std::string reason;
+    if (!find_pe_segment(carried, place, reason))
+        return Error{"", 0, 0, "the Windows viewer mkselfdoc carries is damaged: " + reason};
+    return SegmentLayout{};
+}
+
+Result<std::vector<std::uint8_t>> write_windows(Bytes carried, SegmentLayout, const SegmentImage& image)
+{
+    return make_windows_program(carried, image);
+}
+
 std::string plural(std::size_t count, const char* word)
 {
     return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
@@ -188,6 +208,9 @@ Targets built_in_targets(const CarriedViewers& viewers, std::string_view host_na
              largest_host_program, is_x86_64_program, read_host_program},
             {linux_arm64_target, viewers.linux_arm64, true, arm64_layout, host_too_large, write_host,
              largest_host_program, is_arm64_program, read_host_program},
+            // A Windows program starts with MZ too: it is told apart first.
+            {"windows", viewers.windows, true, windows_layout, host_too_large, write_windows,
+             largest_host_program, is_pe_program, read_windows_program},
             {"dos", viewers.dos, false, dos_layout, dos_too_large, write_dos, largest_dos, is_mz_program,
              read_dos},
         },

@@ -74,7 +74,8 @@ private:
 struct CarriedViewers {
     Bytes linux_x86_64; // the Linux terminal viewers
     Bytes linux_arm64;
-    Bytes dos; // the DOS viewer's load module
+    Bytes dos;     // the DOS viewer's load module
+    Bytes windows; // the Windows console viewer
 };
 
 // The Linux target names by machine.

@@ -233,21 +233,25 @@ TEST(Unpack, GivesTheTextBack)
 
     // The title as the screen shows it: the glyphs of the line-end bytes
     // keep to their line.
-    ASSERT_EQ(run_program(mkselfdoc + " pack " + quoted(dir.file("doc.txt")) + " -o " + quoted(dir.file("t")) +
-                          " --title 'a \xE2\x99\xAA and \xE2\x97\x99'")
+    ASSERT_EQ(run_program(mkselfdoc + " pack " + quoted(dir.file("doc.txt")) + " -o " +
+                          quoted(dir.file("t")) + " --title 'a \xE2\x99\xAA and \xE2\x97\x99'")
                   .status,
               0);
     run = run_program(mkselfdoc + " info " + quoted(dir.file("t")));
-    EXPECT_NE(run.out.find("title:       a \xE2\x99\xAA and \xE2\x97\x99\ntarget:"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("title:       a \xE2\x99\xAA and \xE2\x97\x99\ntarget:"), std::string::npos)
+        << run.out;
 
     // Not a packed viewer, a full disk.
     const std::string not_a_viewer = " " + quoted(dir.file("doc.txt"));
     for (const std::string command : {"unpack", "info"}) {
         run = run_mkselfdoc(command + not_a_viewer);
         EXPECT_EQ(run.status, 1) << command;
-        EXPECT_EQ(run.err, "mkselfdoc: " + dir.file("doc.txt") +
-                               ": is not a selfdoc viewer of any target (linux-x86_64, linux-arm64 or dos)\n")
-            << command;
+        // The targets named are those this mkselfdoc was built with.
+        EXPECT_EQ(run.err.rfind(
+                      "mkselfdoc: " + dir.file("doc.txt") + ": is not a selfdoc viewer of any target (", 0),
+                  0U)
+            << command << ": " << run.err;
+        EXPECT_NE(run.err.find(" or dos)\n"), std::string::npos) << command << ": " << run.err;
     }
     run = run_program(mkselfdoc + " unpack " + quoted(dir.file("v")) + " > /dev/full");
     EXPECT_EQ(run.status, 1);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "console/terminal/byte_buffer.h"
+#include "console/video/size_notice.h"
 
 namespace selfdoc {
 
@@ -31,11 +32,8 @@ void cursor_to_foot(ByteBuffer& out);
 // there instead of the screen, and the cursor goes below it.
 void abandon_screen(ByteBuffer& out, bool small);
 
-// Whether a terminal of this size can show the screen.
-[[nodiscard]] bool fits_screen(int columns, int rows);
-
-// The screen cleared to the one-line notice that the terminal is too small,
-// cut to its width.
+// The screen cleared to the one-line notice that the terminal is too small
+// (console/video/size_notice.h), cut to its width.
 void size_notice(ByteBuffer& out, int columns, int rows);
 
 } // namespace selfdoc

@@ -1,0 +1,24 @@
+// The DOS file services on the Windows file interface: names are opened as
+// typed, through CreateFileW, so that LPT1, PRN and NUL are the system's
+// own devices and a path is relative to the current folder or absolute.
+#pragma once
+
+#include <stdint.h>
+
+#include "state/console.h"
+
+namespace selfdoc {
+
+class WindowsFiles {
+public:
+    // Create or truncate (DOS 3Ch).
+    static bool create_file(const char* name, FileHandle& handle);
+    // Open for reading and writing without truncating (DOS 3Dh).
+    static bool open_file(const char* name, FileHandle& handle);
+    // Every byte goes out: short writes are continued; the number written,
+    // or -1 when nothing could be.
+    static int32_t write_file(FileHandle handle, const uint8_t* bytes, uint16_t count);
+    static void close_file(FileHandle handle);
+};
+
+} // namespace selfdoc
