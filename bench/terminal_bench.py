@@ -1039,6 +1039,36 @@ def pack_report(args, work, documents):
         size = os.path.getsize(viewer)
         name = label + (" (build/selfdoc)" if label == "manual" else "")
         out.append(f"  {name:<44} {doc:>14} {size:>13} {size - doc:>13}")
+    out += linux_size_report(args, work, sized[-1][1] if sized else big_path)
+    return out
+
+
+# The packed terminal viewer before it was a static program: on the C
+# library, with the C++ run time linked in, for any document.
+VIEWER_ON_THE_C_LIBRARY = 346920
+LINUX_VIEWER_AIM = 128 * 1024
+
+
+def linux_size_report(args, work, largest):
+    """The packed Linux viewers of every machine, empty and full, next to the
+    viewer on the C library and the aim."""
+    empty = os.path.join(work, "empty.txt")
+    write_lines(empty, [])
+    out = ["", f"Linux viewers (static, no C library; aim at most {LINUX_VIEWER_AIM} bytes, the 64 KiB"
+           f" segment included; the viewer on the C library and C++ run time was {VIEWER_ON_THE_C_LIBRARY})"]
+    for target in ("linux-x86_64", "linux-arm64"):
+        sizes = []
+        for label, source in (("empty document", empty), ("largest that fits", largest)):
+            program = os.path.join(work, f"{target}-{label.replace(' ', '-')}")
+            done = subprocess.run([args.mkselfdoc, "pack", source, "-o", program, "--target", target],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            if done.returncode != 0:
+                sizes = None
+                out.append(f"  {target:<13} not carried: {done.stderr.decode(errors='replace').strip()}")
+                break
+            sizes.append(f"{label} {os.path.getsize(program)} bytes")
+        if sizes:
+            out.append(f"  {target:<13} " + ", ".join(sizes))
     return out
 
 
