@@ -17,12 +17,19 @@
 #include "maker/pack.h"
 #include "maker/packed_viewer.h"
 #include "maker/preview.h"
+#include "maker/screen_picture.h"
 #include "state/segment.h"
 
 extern "C" const std::uint8_t selfdoc_viewer_image[];
 extern "C" const std::uint8_t selfdoc_viewer_image_end[];
 extern "C" const std::uint8_t selfdoc_dos_viewer_image[];
 extern "C" const std::uint8_t selfdoc_dos_viewer_image_end[];
+extern "C" const std::uint8_t selfdoc_browser_module[];
+extern "C" const std::uint8_t selfdoc_browser_module_end[];
+extern "C" const char selfdoc_page_script[];
+extern "C" const char selfdoc_page_script_end[];
+extern "C" const char selfdoc_page_style[];
+extern "C" const char selfdoc_page_style_end[];
 
 namespace selfdoc {
 namespace {
@@ -32,9 +39,10 @@ constexpr int exit_document = 1;
 constexpr int exit_usage = 2;
 
 constexpr const char* usage_text =
-    R"(Usage: mkselfdoc pack INPUT -o OUTPUT [--target host|dos] [--title TEXT] [--encoding ENC]
+    R"(Usage: mkselfdoc pack INPUT -o OUTPUT [--target host|dos|html] [--title TEXT] [--encoding ENC]
        mkselfdoc check INPUT [--title TEXT] [--encoding ENC]
-       mkselfdoc preview INPUT [--keys KEYS] [--format text|ansi|attrs] [--title TEXT] [--encoding ENC]
+       mkselfdoc preview INPUT [--keys KEYS] [--format text|ansi|attrs|html|svg] [--title TEXT]
+                         [--encoding ENC]
        mkselfdoc unpack VIEWER [-o TEXT] [--encoding cp437|utf8]
        mkselfdoc info VIEWER
        mkselfdoc --help | --version
@@ -45,16 +53,20 @@ Commands:
            same. OUTPUT is written beside its final place and renamed into it.
            --target dos writes an MS-DOS program (NAME.EXE) instead, for a
            PC with a 386 or later or an emulator; the refusal of a document
-           too large names the room a DOS program has.
+           too large names the room a DOS program has. --target html writes
+           one self-contained HTML page (NAME.html) that shows the document
+           in a web browser, from disk or any server, with no network.
   check    report everything pack would refuse (errors) and markup that is
            legal but almost surely not meant (warnings), as FILE:LINE:COLUMN.
   preview  run the viewer on an in-memory screen, type KEYS, print the
-           final 80 x 25 screen: text (UTF-8 glyphs), ansi (with colours) or
-           attrs (the text, then 25 rows of hex attributes, then the cursor).
-  unpack   write the document text of a packed viewer (without its
-           end-of-file line, with LF line ends) to TEXT or the standard output.
-  info     print a packed viewer's title, text length, line count, jump
-           marks and the room left for a document.
+           final 80 x 25 screen: text (UTF-8 glyphs), ansi (with colours),
+           attrs (the text, then 25 rows of hex attributes, then the cursor),
+           or a picture in the exact colours: html (a page) or svg.
+  unpack   write the document text of a packed viewer or HTML document
+           (without its end-of-file line, with LF line ends) to TEXT or the
+           standard output.
+  info     print a packed viewer's or HTML document's title, text length,
+           line count, jump marks and the room left for a document.
 
 INPUT is a text file, or - for the standard input. LF and CR LF both end
 lines; one trailing Ctrl+Z is dropped.
@@ -100,6 +112,15 @@ std::span<const std::uint8_t> built_in_dos_viewer()
 {
     return {selfdoc_dos_viewer_image,
             static_cast<std::size_t>(selfdoc_dos_viewer_image_end - selfdoc_dos_viewer_image)};
+}
+
+PageParts built_in_page()
+{
+    return PageParts{
+        {selfdoc_browser_module,
+         static_cast<std::size_t>(selfdoc_browser_module_end - selfdoc_browser_module)},
+        {selfdoc_page_script, static_cast<std::size_t>(selfdoc_page_script_end - selfdoc_page_script)},
+        {selfdoc_page_style, static_cast<std::size_t>(selfdoc_page_style_end - selfdoc_page_style)}};
 }
 
 std::string display_name(const std::string& input)
@@ -161,9 +182,12 @@ int run_pack(const std::vector<std::string>& args)
     if (!output)
         return usage_error("pack needs -o OUTPUT");
     const std::string target = parsed.value("--target").value_or("host");
-    if (target != "host" && target != "dos")
-        return usage_error("unknown target " + target + " (host or dos)");
+    if (target != "host" && target != "dos" && target != "html")
+        return usage_error("unknown target " + target + " (host, dos or html)");
     const bool dos = target == "dos";
+    if (target == "html" && built_in_page().module.empty())
+        return file_error(*output + ": this mkselfdoc was built without the browser viewer "
+                                    "(it needs clang with wasm32 code and wasm-ld: Debian's clang and lld)");
     if (dos) {
         if (built_in_dos_viewer().empty())
             return file_error(*output +
@@ -183,9 +207,13 @@ int run_pack(const std::vector<std::string>& args)
     }
     print_findings(options.input, prepared.warnings);
     std::string reason;
-    const bool written =
-        dos ? write_dos_viewer(built_in_dos_viewer(), *prepared.image, options.input, *output, reason)
-            : write_viewer(built_in_viewer(), *prepared.image, options.input, *output, reason);
+    bool written = false;
+    if (target == "html")
+        written = write_html_viewer(built_in_page(), *prepared.image, options.input, *output, reason);
+    else if (dos)
+        written = write_dos_viewer(built_in_dos_viewer(), *prepared.image, options.input, *output, reason);
+    else
+        written = write_viewer(built_in_viewer(), *prepared.image, options.input, *output, reason);
     if (!written)
         return file_error(*output + ": " + reason);
     return exit_ok;
@@ -219,17 +247,19 @@ int run_preview_command(const std::vector<std::string>& args)
     int status = exit_ok;
     if (!parse_document_command(args, {"--keys", "--format"}, {}, parsed, options, status))
         return status;
-    const auto format = parse_preview_format(parsed.value("--format").value_or("text"));
-    if (!format)
-        return usage_error("unknown format " + *parsed.value("--format") + " (text, ansi or attrs)");
+    const std::string format_name = parsed.value("--format").value_or("text");
+    const auto format = parse_preview_format(format_name);
+    const auto picture = parse_picture_format(format_name);
+    if (!format && !picture)
+        return usage_error("unknown format " + format_name + " (text, ansi, attrs, html or svg)");
     const KeyScript script = parse_key_script(parsed.value("--keys").value_or(""));
     if (!script.ok)
         return usage_error("--keys: " + script.problem);
     const PreparedDocument prepared = prepare_document(options);
     if (!prepared.ok)
         return file_error(prepared.error.located());
-    const PcScreen screen = run_preview(*prepared.image, script.keys);
-    const std::string text = format_screen(screen, *format);
+    const std::string text = picture ? preview_picture(*prepared.image, script.keys, *picture)
+                                     : format_screen(run_preview(*prepared.image, script.keys), *format);
     std::fwrite(text.data(), 1, text.size(), stdout);
     return std::fflush(stdout) == 0 ? exit_ok : file_error("(standard output): cannot write");
 }

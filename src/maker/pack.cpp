@@ -109,4 +109,14 @@ bool write_dos_viewer(std::span<const std::uint8_t> load_module, const SegmentIm
     return write_file_atomically(output, make_dos_program(load_module, layout, image), 0666, reason);
 }
 
+bool write_html_viewer(const PageParts& parts, const SegmentImage& image, const std::string& input,
+                       const std::string& output, std::string& reason)
+{
+    if (!may_write(input, output, reason))
+        return false;
+    const std::string page = html_page(image, parts);
+    return write_file_atomically(output, {reinterpret_cast<const std::uint8_t*>(page.data()), page.size()},
+                                 0666, reason);
+}
+
 } // namespace selfdoc

@@ -11,6 +11,7 @@
 #include "builder/block_builder.h"
 #include "maker/document_source.h"
 #include "maker/encoding.h"
+#include "maker/html_page.h"
 #include "maker/lint.h"
 
 namespace selfdoc {
@@ -41,6 +42,10 @@ bool write_viewer(std::span<const std::uint8_t> viewer, const SegmentImage& imag
 // layout image was built with) showing image, written atomically to output.
 bool write_dos_viewer(std::span<const std::uint8_t> load_module, const SegmentImage& image,
                       const std::string& input, const std::string& output, std::string& reason);
+
+// The HTML page of parts showing image, written atomically to output.
+bool write_html_viewer(const PageParts& parts, const SegmentImage& image, const std::string& input,
+                       const std::string& output, std::string& reason);
 
 // The title row a document gets when none is given: its file name, centred.
 std::string default_title(const std::string& input);

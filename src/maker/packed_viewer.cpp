@@ -5,6 +5,7 @@
 
 #include "maker/dos_program.h"
 #include "maker/elf_section.h"
+#include "maker/html_page.h"
 #include "state/document_block.h"
 
 namespace selfdoc {
@@ -51,6 +52,12 @@ PackedDocument read_packed_viewer(std::span<const std::uint8_t> executable)
         if (!load_dos_program(executable, *image, layout, document.reason))
             return document;
         return read_segment(*image, layout);
+    }
+    if (is_html_page(executable)) {
+        auto image = std::make_unique<SegmentImage>();
+        if (!read_html_page(executable, *image, document.reason))
+            return document;
+        return read_segment(*image);
     }
     if (!find_segment_section(executable, place, document.reason))
         return document;

@@ -22,8 +22,8 @@ struct PackedDocument {
     std::size_t block_room = 0;      // the bytes the segment holds for a block
 };
 
-// Reads the document out of a viewer executable's bytes: the host viewer's
-// or a DOS program's.
+// Reads the document out of a viewer executable's bytes (the host viewer's
+// or a DOS program's) or out of an HTML document's.
 PackedDocument read_packed_viewer(std::span<const std::uint8_t> executable);
 
 // The same from a segment image whose title row and block lie as layout says.

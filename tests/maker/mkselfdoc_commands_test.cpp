@@ -89,7 +89,7 @@ TEST(Preview, RunsTheViewerAndPrintsTheScreen)
     EXPECT_NE(run.out.find("\x1b[0;97;44mfirst line"), std::string::npos);
 
     EXPECT_EQ(run_program(mkselfdoc + " preview " + doc + " --keys 'Bogus'").status, 2);
-    EXPECT_EQ(run_program(mkselfdoc + " preview " + doc + " --format html").status, 2);
+    EXPECT_EQ(run_program(mkselfdoc + " preview " + doc + " --format pdf").status, 2);
 }
 
 TEST(Unpack, GivesTheTextBack)
