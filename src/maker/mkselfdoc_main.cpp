@@ -26,10 +26,10 @@ extern "C" const std::uint8_t selfdoc_dos_viewer_image[];
 extern "C" const std::uint8_t selfdoc_dos_viewer_image_end[];
 extern "C" const std::uint8_t selfdoc_browser_module[];
 extern "C" const std::uint8_t selfdoc_browser_module_end[];
-extern "C" const char selfdoc_page_script[];
-extern "C" const char selfdoc_page_script_end[];
-extern "C" const char selfdoc_page_style[];
-extern "C" const char selfdoc_page_style_end[];
+extern "C" const std::uint8_t selfdoc_page_script[];
+extern "C" const std::uint8_t selfdoc_page_script_end[];
+extern "C" const std::uint8_t selfdoc_page_style[];
+extern "C" const std::uint8_t selfdoc_page_style_end[];
 
 namespace selfdoc {
 namespace {
@@ -114,13 +114,17 @@ std::span<const std::uint8_t> built_in_dos_viewer()
             static_cast<std::size_t>(selfdoc_dos_viewer_image_end - selfdoc_dos_viewer_image)};
 }
 
+std::string_view built_in_text(const std::uint8_t* first, const std::uint8_t* end)
+{
+    return {reinterpret_cast<const char*>(first), static_cast<std::size_t>(end - first)};
+}
+
 PageParts built_in_page()
 {
-    return PageParts{
-        {selfdoc_browser_module,
-         static_cast<std::size_t>(selfdoc_browser_module_end - selfdoc_browser_module)},
-        {selfdoc_page_script, static_cast<std::size_t>(selfdoc_page_script_end - selfdoc_page_script)},
-        {selfdoc_page_style, static_cast<std::size_t>(selfdoc_page_style_end - selfdoc_page_style)}};
+    return PageParts{{selfdoc_browser_module,
+                      static_cast<std::size_t>(selfdoc_browser_module_end - selfdoc_browser_module)},
+                     built_in_text(selfdoc_page_script, selfdoc_page_script_end),
+                     built_in_text(selfdoc_page_style, selfdoc_page_style_end)};
 }
 
 std::string display_name(const std::string& input)

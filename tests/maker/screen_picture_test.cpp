@@ -52,8 +52,8 @@ TEST(ScreenPicture, HtmlRunsWithInlineColours)
         holds(html, "color:#AAAAAA;background-color:#000000\">" + std::string(79, ' ') + "&lt;</span>\n"));
     EXPECT_FALSE(holds(screen_picture(sample_screen(), PictureFormat::html, false), "box-shadow"));
     // Row 2 is three runs: before the cursor, the cursor's cell, after it.
-    const std::size_t row_2 = html.find("\n", html.find("\n", html.find("<pre")) + 1) + 1;
-    const std::string row = html.substr(row_2, html.find("\n", row_2) - row_2);
+    const std::size_t row_2 = html.find('\n', html.find('\n', html.find("<pre")) + 1) + 1;
+    const std::string row = html.substr(row_2, html.find('\n', row_2) - row_2);
     std::size_t spans = 0;
     for (std::size_t at = row.find("<span"); at != std::string::npos; at = row.find("<span", at + 1))
         ++spans;
