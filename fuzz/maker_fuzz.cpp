@@ -1,7 +1,8 @@
 // The maker's input: any bytes under every encoding give either one clean
-// error or a block whose every invariant holds, which lint reads and which
-// unpacks to the same text. The same bytes as a title, and as the block of
-// a damaged segment, are read back the same way.
+// error or a block whose every invariant holds, which lint reads, which
+// unpacks to the same text and whose HTML page gives the same segment back.
+// The same bytes as a title, as the block of a damaged segment, and as an
+// HTML page or its block piece, are read back the same way.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -14,8 +15,10 @@
 #include "builder/block_builder.h"
 #include "builder/document_text.h"
 #include "fuzz_check.h"
+#include "maker/base64.h"
 #include "maker/document_source.h"
 #include "maker/encoding.h"
+#include "maker/html_page.h"
 #include "maker/lint.h"
 #include "maker/packed_viewer.h"
 #include "state/document_block.h"
@@ -118,6 +121,19 @@ void check_unpacked(const SegmentImage& image, Bytes lines)
           "unpack gives another title");
 }
 
+constexpr std::uint8_t module[] = {0x00, 'a', 's', 'm', 0x01, 0x00, 0x00, 0x00};
+const PageParts page_parts{module, "start();", "body{}"};
+
+void check_page_round_trip(const SegmentImage& image)
+{
+    const std::string page = html_page(image, page_parts);
+    auto back = std::make_unique<SegmentImage>();
+    std::string reason;
+    check(read_html_page({reinterpret_cast<const std::uint8_t*>(page.data()), page.size()}, *back, reason),
+          "the page of a block just built is refused");
+    check(*back == image, "the page of a block gives another segment back");
+}
+
 void check_packing(Bytes lines)
 {
     check_findings(lint_document(lines), lines);
@@ -131,6 +147,7 @@ void check_packing(Bytes lines)
     check(measure_block(lines).block_bytes <= measure_block(lines).room, "a block built that does not fit");
     check_block(*image, lines);
     check_unpacked(*image, lines);
+    check_page_round_trip(*image);
 }
 
 void check_document(Bytes input, Encoding encoding)
@@ -188,6 +205,33 @@ void check_damaged_segment(Bytes input)
           "a segment read back with impossible sizes");
 }
 
+void check_read_page(const std::string& page)
+{
+    const PackedDocument read =
+        read_packed_viewer({reinterpret_cast<const std::uint8_t*>(page.data()), page.size()});
+    if (!read.ok) {
+        check(!read.reason.empty(), "a damaged page refused without a reason");
+        return;
+    }
+    check(read.text.size() >= end_of_file_line.size() && read.line_count >= 1 &&
+              read.block_end <= segment_size,
+          "a page read back with impossible sizes");
+}
+
+// The bytes as an HTML page after its module, and as the block piece of a
+// page that holds the signature.
+void check_damaged_pages(Bytes input)
+{
+    const std::string head = "<!DOCTYPE html>\n<script type=\"application/wasm\" id=\"viewer-module\">" +
+                             base64_encoded(module) + "</script>\n";
+    check_read_page(head + std::string(input.begin(), input.end()));
+    const std::string piece =
+        "<script type=\"application/octet-stream\" class=\"segment-piece\" data-address=\"";
+    const Bytes signature(reinterpret_cast<const std::uint8_t*>(segment_signature), signature_length);
+    check_read_page(head + piece + "0x0100\">" + base64_encoded(signature) + "</script>\n" + piece +
+                    "0x0CE9\">" + base64_encoded(input) + "</script>\n");
+}
+
 } // namespace
 } // namespace selfdoc::fuzz
 
@@ -201,5 +245,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check_title(input, encoding);
     }
     check_damaged_segment(input);
+    check_damaged_pages(input);
     return 0;
 }
