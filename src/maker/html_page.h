@@ -31,8 +31,9 @@ struct SegmentPiece {
 };
 
 // The parts of image a viewer reads: the signature, the title row and the
-// document block up to the end of its line table. Every other byte of a
-// segment image is 0.
+// document block up to the end of its line table, at the places the host
+// viewer keeps them (the browser viewer keeps them there too). Every other
+// byte of a segment image is 0.
 std::vector<SegmentPiece> used_pieces(const SegmentImage& image);
 
 // The page that shows image.

@@ -86,8 +86,8 @@ const char* behind(const char* code, const char* prefix)
     return code;
 }
 
-// The number a family's member ends in: one character from first to last,
-// or two digits for the function keys; -1 for anything else.
+// Where a family's member stands in it: its name ends in one character
+// from first to last; -1 for anything else.
 int member(const char* rest, char first, char last)
 {
     if (rest == nullptr || rest[0] < first || rest[0] > last)
@@ -97,6 +97,7 @@ int member(const char* rest, char first, char last)
     return -1;
 }
 
+// F1 to F12 by number; -1 for anything else.
 int function_number(const char* rest)
 {
     if (rest == nullptr || rest[0] < '1' || rest[0] > '9')
