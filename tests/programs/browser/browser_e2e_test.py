@@ -280,6 +280,15 @@ class Page(BrowserTest):
                 page.evaluate("kept.length = 0")
                 self.press(page, token)
                 self.assertEqual(page.evaluate("kept[0]"), kept)
+        # With text selected, Ctrl+C copies it instead of finding again.
+        self.press(page, "Escape")          # out of the find prompt C-f opened
+        self.assertEqual(page.evaluate("document.body.dataset.state"), "running")
+        page.evaluate("document.getSelection().selectAllChildren(document.querySelector('#screen .row'))")
+        before = self.shown(page)
+        page.evaluate("kept.length = 0")
+        self.press(page, "C-c")
+        self.assertEqual(page.evaluate("kept[0]"), False)
+        self.assertEqual(self.shown(page), before)
 
     def test_keys_of_another_layout_type_what_it_types(self):
         document = Document(command_document())
