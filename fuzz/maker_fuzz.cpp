@@ -1,8 +1,9 @@
 // The maker's input: any bytes under every encoding give either one clean
-// error or a block whose every invariant holds, which lint reads and which
-// unpacks to the same text. The same bytes as a title, as the block of a
-// damaged segment, and as a packed program of either target are read back
-// the same way: refused with a reason, or with sizes that hold.
+// error or a block whose every invariant holds, which lint reads, which
+// unpacks to the same text and whose HTML page gives the same segment back.
+// The same bytes as a title, as the block of a damaged segment, as a packed
+// program of every target and as an HTML page or its block piece, are read
+// back the same way: refused with a reason, or with sizes that hold.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -15,10 +16,12 @@
 #include "builder/block_builder.h"
 #include "builder/document_text.h"
 #include "fuzz_check.h"
+#include "maker/base64.h"
 #include "maker/document_source.h"
 #include "maker/dos_program.h"
 #include "maker/elf_section.h"
 #include "maker/encoding.h"
+#include "maker/html_page.h"
 #include "maker/lint.h"
 #include "maker/packed_viewer.h"
 #include "state/document_block.h"
@@ -131,6 +134,19 @@ void check_unpacked(const SegmentImage& image, Bytes lines)
           "unpack gives another title");
 }
 
+constexpr std::uint8_t module[] = {0x00, 'a', 's', 'm', 0x01, 0x00, 0x00, 0x00};
+const PageParts page_parts{module, "start();", "body{}"};
+
+void check_page_round_trip(const SegmentImage& image)
+{
+    const std::string page = html_page(image, page_parts);
+    auto back = std::make_unique<SegmentImage>();
+    std::string reason;
+    check(read_html_page({reinterpret_cast<const std::uint8_t*>(page.data()), page.size()}, *back, reason),
+          "the page of a block just built is refused");
+    check(*back == image, "the page of a block gives another segment back");
+}
+
 void check_packing(Bytes lines)
 {
     Findings findings;
@@ -146,6 +162,7 @@ void check_packing(Bytes lines)
     check(measure_block(lines).block_bytes <= measure_block(lines).room, "a block built that does not fit");
     check_block(*image, lines);
     check_unpacked(*image, lines);
+    check_page_round_trip(*image);
 }
 
 // Text transcoded from UTF-8 holds no line end its author did not write:
@@ -239,6 +256,38 @@ void check_damaged_programs(Bytes input)
               "a DOS program whose block lies past its segment or its file");
 }
 
+void check_read_page(const std::string& page)
+{
+    auto image = std::make_unique<SegmentImage>();
+    std::string reason;
+    if (!read_html_page({reinterpret_cast<const std::uint8_t*>(page.data()), page.size()}, *image, reason)) {
+        check(!reason.empty(), "a damaged page refused without a reason");
+        return;
+    }
+    const auto read = read_segment(*image);
+    if (!read.ok()) {
+        check(!read.error()->reason.empty(), "a damaged page's block refused without a reason");
+        return;
+    }
+    check(read.value().text.size() >= end_of_file_line.size() && read.value().line_count >= 1 &&
+              read.value().block_end <= segment_size,
+          "a page read back with impossible sizes");
+}
+
+// The bytes as an HTML page after its module, and as the block piece of a
+// page that holds the signature.
+void check_damaged_pages(Bytes input)
+{
+    const std::string head = "<!DOCTYPE html>\n<script type=\"application/wasm\" id=\"viewer-module\">" +
+                             base64_encoded(module) + "</script>\n";
+    check_read_page(head + std::string(input.begin(), input.end()));
+    const std::string piece =
+        "<script type=\"application/octet-stream\" class=\"segment-piece\" data-address=\"";
+    const Bytes signature(reinterpret_cast<const std::uint8_t*>(segment_signature), signature_length);
+    check_read_page(head + piece + "0x0100\">" + base64_encoded(signature) + "</script>\n" + piece +
+                    "0x0CE9\">" + base64_encoded(input) + "</script>\n");
+}
+
 } // namespace
 } // namespace selfdoc::fuzz
 
@@ -253,5 +302,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     check_damaged_segment(input);
     check_damaged_programs(input);
+    check_damaged_pages(input);
     return 0;
 }

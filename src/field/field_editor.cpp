@@ -138,6 +138,15 @@ FieldStep field_step(FieldView& field, uint8_t& insert_mode, uint8_t& index, Key
     return typed(edit, key.character);
 }
 
+bool field_uses_key(Key key)
+{
+    for (const KeyRow& row : key_rows) {
+        if (row_matches(row, key))
+            return true;
+    }
+    return static_cast<int8_t>(key.character) > last_control_character;
+}
+
 void begin_field_edit(Console& console, FieldEdit& edit, FieldView field, PromptFinish finish)
 {
     const CursorPosition first = console.read_cursor();

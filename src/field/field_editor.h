@@ -36,6 +36,10 @@ struct FieldStep {
 // insert_mode, which every field shares.
 [[nodiscard]] FieldStep field_step(FieldView& field, uint8_t& insert_mode, uint8_t& index, Key key);
 
+// Whether the editor acts on the key in some state of some field: an
+// editing key, Enter, Esc, or a character it may type.
+[[nodiscard]] bool field_uses_key(Key key);
+
 // Starts an edit of field whose first cell is at the cursor: shows the
 // text the record holds, the cursor on place 0.
 void begin_field_edit(Console& console, FieldEdit& edit, FieldView field, PromptFinish finish);

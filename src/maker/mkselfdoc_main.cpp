@@ -23,6 +23,12 @@ extern "C" const std::uint8_t selfdoc_dos_viewer[];
 extern "C" const std::uint8_t selfdoc_dos_viewer_end[];
 extern "C" const std::uint8_t selfdoc_windows_viewer[];
 extern "C" const std::uint8_t selfdoc_windows_viewer_end[];
+extern "C" const std::uint8_t selfdoc_browser_module[];
+extern "C" const std::uint8_t selfdoc_browser_module_end[];
+extern "C" const std::uint8_t selfdoc_page_script[];
+extern "C" const std::uint8_t selfdoc_page_script_end[];
+extern "C" const std::uint8_t selfdoc_page_style[];
+extern "C" const std::uint8_t selfdoc_page_style_end[];
 
 namespace selfdoc {
 namespace {
@@ -104,6 +110,9 @@ Targets carried_targets()
     viewers.linux_arm64 = carried(selfdoc_linux_arm64_viewer, selfdoc_linux_arm64_viewer_end);
     viewers.dos = carried(selfdoc_dos_viewer, selfdoc_dos_viewer_end);
     viewers.windows = carried(selfdoc_windows_viewer, selfdoc_windows_viewer_end);
+    viewers.html_module = carried(selfdoc_browser_module, selfdoc_browser_module_end);
+    viewers.html_script = carried(selfdoc_page_script, selfdoc_page_script_end);
+    viewers.html_style = carried(selfdoc_page_style, selfdoc_page_style_end);
     return built_in_targets(viewers, SELFDOC_HOST_TARGET);
 }
 

@@ -25,7 +25,7 @@ int pack_for(const Target& target, const DocumentOptions& options, const std::st
     if (!prepared.ok())
         return report(explained(prepared.failure(), target));
     print_findings(prepared.value().file, prepared.value().findings);
-    const auto program = target.write(target.carried, layout.value(), *prepared.value().image);
+    const auto program = target.write(targets.viewers(), layout.value(), *prepared.value().image);
     if (!program.ok())
         return report(Error{output, 0, 0, program.error()->reason});
     const OutputRules rules{target.executable ? program_mode : data_mode, target.executable, false};

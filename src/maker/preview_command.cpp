@@ -5,6 +5,7 @@
 #include "maker/key_script.h"
 #include "maker/prepared_document.h"
 #include "maker/preview.h"
+#include "maker/screen_picture.h"
 #include "maker/standard_streams.h"
 
 namespace selfdoc {
@@ -17,8 +18,9 @@ int preview_command(const CommandArguments& args, const Targets& targets)
     const Arguments& arguments = parsed.value().arguments;
     const std::string format_name = arguments.value("--format").value_or("text");
     const auto format = parse_preview_format(format_name);
-    if (!format)
-        return usage_error("unknown format " + format_name + " (text, ansi or attrs)");
+    const auto picture = parse_picture_format(format_name);
+    if (!format && !picture)
+        return usage_error("unknown format " + format_name + " (text, ansi, attrs, html or svg)");
     const auto keys = parse_key_script(arguments.value("--keys").value_or(""));
     if (!keys.ok())
         return usage_error("--keys: " + keys.error()->reason);
@@ -26,7 +28,10 @@ int preview_command(const CommandArguments& args, const Targets& targets)
         prepare_document(parsed.value().options, SegmentLayout{}, targets.document_read_limit());
     if (!prepared.ok())
         return report(explained(prepared.failure(), targets.host()));
-    print_out(format_screen(run_preview(*prepared.value().image, keys.value()), *format));
+    if (picture)
+        print_out(preview_picture(*prepared.value().image, keys.value(), *picture));
+    else
+        print_out(format_screen(run_preview(*prepared.value().image, keys.value()), *format));
     return exit_ok;
 }
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cassert>
+#include <memory>
 
 #include "maker/dos_program.h"
 #include "maker/elf_section.h"
 #include "maker/host_program.h"
+#include "maker/html_page.h"
 #include "maker/pe_section.h"
 #include "maker/windows_program.h"
 
@@ -61,9 +63,16 @@ std::string host_too_large(const TooLarge& document)
     return too_large_reason(document, "the viewer");
 }
 
-Result<std::vector<std::uint8_t>> write_host(Bytes carried, SegmentLayout, const SegmentImage& image)
+Result<std::vector<std::uint8_t>> write_x86_64(const CarriedViewers& viewers, SegmentLayout,
+                                               const SegmentImage& image)
 {
-    return make_host_program(carried, image);
+    return make_host_program(viewers.linux_x86_64, image);
+}
+
+Result<std::vector<std::uint8_t>> write_arm64(const CarriedViewers& viewers, SegmentLayout,
+                                              const SegmentImage& image)
+{
+    return make_host_program(viewers.linux_arm64, image);
 }
 
 std::size_t largest_host_program(Bytes carried)
@@ -88,9 +97,10 @@ std::string dos_too_large(const TooLarge& document)
     return too_large_reason(document, "a DOS program");
 }
 
-Result<std::vector<std::uint8_t>> write_dos(Bytes carried, SegmentLayout layout, const SegmentImage& image)
+Result<std::vector<std::uint8_t>> write_dos(const CarriedViewers& viewers, SegmentLayout layout,
+                                            const SegmentImage& image)
 {
-    return make_dos_program(carried, layout, image);
+    return make_dos_program(viewers.dos, layout, image);
 }
 
 std::size_t largest_dos(Bytes carried)
@@ -119,9 +129,54 @@ Result<SegmentLayout> windows_layout(Bytes carried)
     return SegmentLayout{};
 }
 
-Result<std::vector<std::uint8_t>> write_windows(Bytes carried, SegmentLayout, const SegmentImage& image)
+Result<std::vector<std::uint8_t>> write_windows(const CarriedViewers& viewers, SegmentLayout,
+                                                const SegmentImage& image)
 {
-    return make_windows_program(carried, image);
+    return make_windows_program(viewers.windows, image);
+}
+
+Result<SegmentLayout> html_layout(Bytes carried)
+{
+    if (carried.empty())
+        return Error{"", 0, 0,
+                     "this mkselfdoc was built without the browser viewer (install Debian's clang and lld, "
+                     "configure and build again)"};
+    return SegmentLayout{};
+}
+
+std::string html_too_large(const TooLarge& document)
+{
+    return too_large_reason(document, "a page");
+}
+
+std::string_view text_of(Bytes bytes)
+{
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+Result<std::vector<std::uint8_t>> write_html(const CarriedViewers& viewers, SegmentLayout,
+                                             const SegmentImage& image)
+{
+    const std::string page = html_page(
+        image, PageParts{viewers.html_module, text_of(viewers.html_script), text_of(viewers.html_style)});
+    return std::vector<std::uint8_t>(page.begin(), page.end());
+}
+
+// The largest page: the module and the fullest segment in base64, with
+// the script, the style and the words around them.
+std::size_t largest_html_page(Bytes carried)
+{
+    constexpr std::size_t page_words = 64 * 1024;
+    return (carried.size() + segment_size) / 3 * 4 + page_words;
+}
+
+Result<PackedDocument> read_html(Bytes program)
+{
+    auto image = std::make_unique<SegmentImage>();
+    std::string reason;
+    if (!read_html_page(program, *image, reason))
+        return Error{"", 0, 0, reason};
+    return read_segment(*image);
 }
 
 std::string plural(std::size_t count, const char* word)
@@ -204,17 +259,19 @@ Targets built_in_targets(const CarriedViewers& viewers, std::string_view host_na
 {
     return Targets(
         {
-            {linux_x86_64_target, viewers.linux_x86_64, true, x86_64_layout, host_too_large, write_host,
+            {linux_x86_64_target, viewers.linux_x86_64, true, x86_64_layout, host_too_large, write_x86_64,
              largest_host_program, is_x86_64_program, read_host_program},
-            {linux_arm64_target, viewers.linux_arm64, true, arm64_layout, host_too_large, write_host,
+            {linux_arm64_target, viewers.linux_arm64, true, arm64_layout, host_too_large, write_arm64,
              largest_host_program, is_arm64_program, read_host_program},
             // A Windows program starts with MZ too: it is told apart first.
             {"windows", viewers.windows, true, windows_layout, host_too_large, write_windows,
              largest_host_program, is_pe_program, read_windows_program},
             {"dos", viewers.dos, false, dos_layout, dos_too_large, write_dos, largest_dos, is_mz_program,
              read_dos},
+            {"html", viewers.html_module, false, html_layout, html_too_large, write_html, largest_html_page,
+             is_html_page, read_html},
         },
-        host_name);
+        host_name, viewers);
 }
 
 } // namespace selfdoc

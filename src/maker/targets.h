@@ -22,6 +22,17 @@ using Bytes = std::span<const std::uint8_t>;
 // Linux viewer of the machine mkselfdoc runs on.
 inline constexpr std::string_view host_target = "host";
 
+// The viewers a mkselfdoc carries, each empty when it was built without.
+struct CarriedViewers {
+    Bytes linux_x86_64; // the Linux terminal viewers
+    Bytes linux_arm64;
+    Bytes dos;         // the DOS viewer's load module
+    Bytes windows;     // the Windows console viewer
+    Bytes html_module; // the browser viewer's WebAssembly module
+    Bytes html_script; // and the script and style of its page
+    Bytes html_style;
+};
+
 struct Target {
     std::string_view name; // as --target names it
     Bytes carried;         // the viewer mkselfdoc carries for it; empty when built without
@@ -31,8 +42,9 @@ struct Target {
     Result<SegmentLayout> (*layout)(Bytes carried);
     // The refusal of a document too large, in the target's own words.
     std::string (*too_large)(const TooLarge& document);
-    // The program that shows image, built with the carried viewer's layout.
-    Result<std::vector<std::uint8_t>> (*write)(Bytes carried, SegmentLayout layout,
+    // The program that shows image, built with the carried viewer's layout
+    // (a page takes more of what mkselfdoc carries than its module).
+    Result<std::vector<std::uint8_t>> (*write)(const CarriedViewers& viewers, SegmentLayout layout,
                                                const SegmentImage& image);
     // The most bytes a program of the target can have.
     std::size_t (*largest_program)(Bytes carried);
@@ -45,9 +57,12 @@ struct Target {
 class Targets {
 public:
     // host_name: the row that "host" names.
-    Targets(std::vector<Target> rows, std::string_view host_name) : m_rows(std::move(rows)), m_host(host_name)
+    Targets(std::vector<Target> rows, std::string_view host_name, const CarriedViewers& viewers)
+        : m_rows(std::move(rows)), m_host(host_name), m_viewers(viewers)
     {
     }
+
+    [[nodiscard]] const CarriedViewers& viewers() const { return m_viewers; }
 
     // A target by its name, "host" among them.
     [[nodiscard]] const Target* find(std::string_view name) const;
@@ -68,14 +83,7 @@ public:
 private:
     std::vector<Target> m_rows;
     std::string_view m_host;
-};
-
-// The viewers a mkselfdoc carries, each empty when it was built without.
-struct CarriedViewers {
-    Bytes linux_x86_64; // the Linux terminal viewers
-    Bytes linux_arm64;
-    Bytes dos;     // the DOS viewer's load module
-    Bytes windows; // the Windows console viewer
+    CarriedViewers m_viewers;
 };
 
 // The Linux target names by machine.

@@ -247,6 +247,51 @@ TEST(FieldStep, KeyRulesOnTheLineField)
     }
 }
 
+// field_uses_key says which keys the editor acts on: exactly those that
+// change a field in the middle of its text, in one mode or the other, or
+// end the edit.
+TEST(FieldStep, TheKeysTheEditorUses)
+{
+    const Key keys[] = {key::enter,
+                        key::esc,
+                        key::del,
+                        key::left,
+                        key::right,
+                        key::ins,
+                        key::home,
+                        key::end,
+                        key::backspace,
+                        key::ctrl_h,
+                        key::ctrl_m,
+                        key::ctrl_a,
+                        key::ctrl_backspace,
+                        key::ctrl_backslash,
+                        key::tab,
+                        key::f1,
+                        key::alt_x,
+                        key::e_acute,
+                        key::pad_7,
+                        key::pad_0,
+                        key::pad_2,
+                        key::pad_minus,
+                        typed('a'),
+                        typed('~'),
+                        typed(' ')};
+    for (const Key k : keys) {
+        bool acts = false;
+        for (std::uint8_t mode = 0; mode <= 1; ++mode) {
+            LineField field;
+            set_record(field, "1234|_");
+            FieldView view(field);
+            std::uint8_t insert_mode = mode;
+            std::uint8_t index = 2;
+            const FieldStep step = field_step(view, insert_mode, index, k);
+            acts = acts || step.done || index != 2 || insert_mode != mode || record_text(field) != "1234|_";
+        }
+        EXPECT_EQ(field_uses_key(k), acts) << int{k.scan} << " " << int{k.character};
+    }
+}
+
 TEST_F(FieldEditor, EnterAndEscAreToldByTheirCharacter)
 {
     struct Case {

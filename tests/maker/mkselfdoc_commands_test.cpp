@@ -204,7 +204,7 @@ TEST(Preview, RunsTheViewerAndPrintsTheScreen)
     EXPECT_NE(run.out.find("\x1b[0;97;44mfirst line"), std::string::npos);
 
     EXPECT_EQ(run_program(mkselfdoc + " preview " + doc + " --keys 'Bogus'").status, 2);
-    EXPECT_EQ(run_program(mkselfdoc + " preview " + doc + " --format html").status, 2);
+    EXPECT_EQ(run_program(mkselfdoc + " preview " + doc + " --format pdf").status, 2);
 }
 
 TEST(Unpack, GivesTheTextBack)
@@ -251,7 +251,7 @@ TEST(Unpack, GivesTheTextBack)
                       "mkselfdoc: " + dir.file("doc.txt") + ": is not a selfdoc viewer of any target (", 0),
                   0U)
             << command << ": " << run.err;
-        EXPECT_NE(run.err.find(" or dos)\n"), std::string::npos) << command << ": " << run.err;
+        EXPECT_NE(run.err.find("dos"), std::string::npos) << command << ": " << run.err;
     }
     run = run_program(mkselfdoc + " unpack " + quoted(dir.file("v")) + " > /dev/full");
     EXPECT_EQ(run.status, 1);

@@ -1,0 +1,32 @@
+// Pictures of the screen for web pages and READMEs: the 80 x 25 cells with
+// their code page 437 glyphs in the exact VGA palette, as an HTML document
+// (a <pre> of coloured runs, every style inline, so that it can be copied
+// into another page whole) or as an SVG image (every glyph at its cell).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "builder/block_builder.h"
+#include "console/video/pc_screen.h"
+#include "rules/scan_codes.h"
+
+namespace selfdoc {
+
+enum class PictureFormat { html, svg };
+
+// "html" or "svg"; none for anything else.
+std::optional<PictureFormat> parse_picture_format(const std::string& name);
+
+// The screen as a picture; the cursor, an underline in its cell's
+// foreground colour, where it stands when shown.
+std::string screen_picture(const PcScreen& screen, PictureFormat format, bool show_cursor);
+
+// The viewer run over image, the keys carried out until they run out or
+// it quits, and its final screen as a picture: with the cursor while the
+// viewer still waits for keys, without it once it has quit, as the page
+// shows it.
+std::string preview_picture(const SegmentImage& image, const std::vector<Key>& keys, PictureFormat format);
+
+} // namespace selfdoc
