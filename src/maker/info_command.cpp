@@ -86,8 +86,8 @@ int info_command(const CommandArguments& args, const Targets& targets)
         return report(*read.error());
     const PackedDocument& document = read.value();
     print_out("title:       " + trimmed_title(document) + "\n" + "target:      " + document.target + "\n" +
-              "text:        " +
-              std::to_string(document.text.size()) + " bytes (end-of-file line included)\n" +
+              "text:        " + std::to_string(document.text.size()) +
+              " bytes (end-of-file line included)\n" +
               "lines:       " + std::to_string(document.line_count - 1) + " (and the end-of-file line)\n" +
               mark_list(marks_by_digit(document.text)) +
               "room left:   " + std::to_string(block_limit - document.block_end) + " bytes of " +

@@ -166,7 +166,7 @@ Result<std::vector<std::uint8_t>> write_html(const CarriedViewers& viewers, Segm
 // the script, the style and the words around them.
 std::size_t largest_html_page(Bytes carried)
 {
-    constexpr std::size_t page_words = 64 * 1024;
+    constexpr std::size_t page_words = std::size_t{64} * 1024;
     return (carried.size() + segment_size) / 3 * 4 + page_words;
 }
 
