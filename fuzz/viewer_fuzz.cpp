@@ -203,16 +203,15 @@ Encoding encoding_of(std::uint8_t options)
 // refuses them.
 std::unique_ptr<SegmentImage> make_image(std::span<const std::uint8_t> document, Encoding encoding)
 {
-    const Transcoded transcoded = to_cp437(document, encoding);
-    if (!transcoded.ok)
+    const auto transcoded = to_cp437(without_end_of_file_byte(document), encoding);
+    if (!transcoded.ok())
         return nullptr;
-    const DocumentText text = normalize_document(transcoded.bytes);
-    if (!text.ok)
+    const auto lines = normalize_document(transcoded.value().bytes);
+    if (!lines.ok())
         return nullptr;
     static constexpr std::uint8_t title[] = {'F', 'U', 'Z', 'Z'};
     auto image = std::make_unique<SegmentImage>();
-    std::string error;
-    if (!build_segment(text.lines, title, *image, error))
+    if (!build_segment(lines.value(), title, *image).ok())
         return nullptr;
     return image;
 }
@@ -232,8 +231,8 @@ std::vector<Key> typed_text(std::span<const std::uint8_t> bytes)
 {
     std::vector<Key> keys;
     for (std::size_t at = 0; at < bytes.size() && keys.size() < max_keys; ++at) {
-        const Key key = bios_key(press_for_byte(bytes[at]));
-        keys.push_back(key.scan != scan::none ? key : Key{0, bytes[at]});
+        const KeyPress press = press_for_byte(bytes[at]);
+        keys.push_back(press.valid ? bios_key(press) : Key{0, bytes[at]});
     }
     return keys;
 }
@@ -241,12 +240,13 @@ std::vector<Key> typed_text(std::span<const std::uint8_t> bytes)
 // A preview key script, as mkselfdoc preview --keys reads it.
 std::vector<Key> scripted(std::span<const std::uint8_t> bytes)
 {
-    KeyScript script = parse_key_script(std::string(bytes.begin(), bytes.end()));
-    if (!script.ok)
+    auto script = parse_key_script(std::string(bytes.begin(), bytes.end()));
+    if (!script.ok())
         return {};
-    if (script.keys.size() > max_keys)
-        script.keys.resize(max_keys);
-    return script.keys;
+    std::vector<Key>& keys = script.value();
+    if (keys.size() > max_keys)
+        keys.resize(max_keys);
+    return keys;
 }
 
 std::vector<Key> keys_of(std::uint8_t options, std::span<const std::uint8_t> bytes)
