@@ -34,12 +34,16 @@ namespace selfdoc {
 namespace {
 
 constexpr const char* usage_text =
-    R"(Usage: mkselfdoc pack INPUT -o OUTPUT [--target host|dos] [--title TEXT] [--encoding ENC]
-       mkselfdoc check INPUT [--target host|dos] [--title TEXT] [--encoding ENC]
-       mkselfdoc preview INPUT [--keys KEYS] [--format text|ansi|attrs] [--title TEXT] [--encoding ENC]
+    R"(Usage: mkselfdoc pack INPUT -o OUTPUT [--target TARGET] [--title TEXT] [--encoding ENC]
+       mkselfdoc check INPUT [--target TARGET] [--title TEXT] [--encoding ENC]
+       mkselfdoc preview INPUT [--keys KEYS] [--format FORMAT] [--title TEXT] [--encoding ENC]
        mkselfdoc unpack VIEWER [-o TEXT] [--encoding cp437|utf8]
        mkselfdoc info VIEWER
        mkselfdoc --help | --version
+
+TARGET: host (the default: this machine's Linux viewer), linux-x86_64,
+linux-arm64, dos, windows, html.
+FORMAT: text, ansi, attrs, html, svg.
 
 Commands:
   pack     write OUTPUT: a copy of the selfdoc viewer that shows INPUT.
@@ -48,20 +52,25 @@ Commands:
            (a symbolic link is replaced, what it points to is kept); a
            character device or a FIFO is written as it is; - writes the
            program to the standard output, which must not be a terminal.
-           --target dos writes an MS-DOS program (NAME.EXE) instead, for a
-           PC with a 386 or later or an emulator; the refusal of a document
-           too large names the room a DOS program has.
+           --target picks the program: a static Linux viewer for x86-64 or
+           arm64, an MS-DOS program (NAME.EXE) for a PC with a 386 or later
+           or an emulator, a Windows console program (NAME.EXE), or one
+           self-contained HTML page (NAME.html); the refusal of a document
+           too large names the room that target has.
   check    report everything pack would refuse (errors) and markup that is
            legal but almost surely not meant (warnings), as FILE:LINE:COLUMN;
-           the first 100 warnings, then how many more there are.
+           the first 100 warnings, then how many more there are. --target
+           holds the document to that target's room.
   preview  run the viewer on an in-memory screen, type KEYS, print the
-           final 80 x 25 screen: text (UTF-8 glyphs), ansi (with colours) or
-           attrs (the text, then 25 rows of hex attributes, then the cursor).
+           final 80 x 25 screen: text (UTF-8 glyphs), ansi (with colours),
+           attrs (the text, then 25 rows of hex attributes, then the cursor),
+           html or svg (a picture of the screen in the VGA colours).
            Printing writes nothing: its files and printers are in memory.
-  unpack   write the document text of a packed viewer (without its
-           end-of-file line, with LF line ends) to TEXT or the standard output.
-  info     print a packed viewer's title, text length, line count, jump
-           marks and the room left for a document.
+  unpack   write the document text of a packed viewer or HTML page
+           (without its end-of-file line, with LF line ends) to TEXT or the
+           standard output.
+  info     print a packed viewer's or HTML page's target, title, text
+           length, line count, jump marks and the room left for a document.
 
 INPUT is a text file, or - for the standard input. LF and CR LF both end
 lines; one trailing Ctrl+Z byte is dropped. pack and unpack never replace

@@ -1,6 +1,8 @@
 // check, preview, unpack and info, run as the program a user runs.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "support/run_program.h"
@@ -346,6 +348,34 @@ TEST(Version, AndHelp)
     const ProgramRun help = run_program(mkselfdoc + " --help");
     for (const char* word : {"pack", "check", "preview", "unpack", "info", "--encoding", "NPage", "'needle'"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
+}
+
+// The help and the man page name the same targets, formats, options and key
+// names, so neither falls behind when one of them grows.
+TEST(ManPage, NamesWhatTheHelpNames)
+{
+    const std::string help = run_program(mkselfdoc + " --help").out;
+    std::ifstream file(std::string(SELFDOC_MAN_DIR) + "/mkselfdoc.1");
+    ASSERT_TRUE(file) << SELFDOC_MAN_DIR;
+    const std::string page{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const auto in_page = [&](std::string word) {
+        // The page writes every hyphen as a backslash and a hyphen.
+        for (std::size_t at = word.find('-'); at != std::string::npos; at = word.find('-', at + 2))
+            word.replace(at, 1, "\\-");
+        return page.find(word) != std::string::npos;
+    };
+    for (const char* word : {"linux-x86_64", "linux-arm64", "dos", "windows", "html", "svg", "attrs", "--title",
+                             "--encoding", "--keys", "--format", "--target", "--help", "--version", "KP0-KP9"}) {
+        EXPECT_NE(help.find(word), std::string::npos) << "help lacks " << word;
+        EXPECT_TRUE(in_page(word)) << "man page lacks " << word;
+    }
+    // Every option the preview line of the usage takes is in the page's
+    // synopsis of preview.
+    const std::size_t preview = page.find(".B mkselfdoc preview");
+    const std::size_t next = page.find(".B mkselfdoc unpack");
+    ASSERT_NE(preview, std::string::npos);
+    for (const char* option : {"\\-\\-keys", "\\-\\-format", "\\-\\-title", "\\-\\-encoding"})
+        EXPECT_NE(page.substr(preview, next - preview).find(option), std::string::npos) << option;
 }
 
 } // namespace
