@@ -364,8 +364,9 @@ TEST(ManPage, NamesWhatTheHelpNames)
             word.replace(at, 1, "\\-");
         return page.find(word) != std::string::npos;
     };
-    for (const char* word : {"linux-x86_64", "linux-arm64", "dos", "windows", "html", "svg", "attrs", "--title",
-                             "--encoding", "--keys", "--format", "--target", "--help", "--version", "KP0-KP9"}) {
+    for (const char* word :
+         {"linux-x86_64", "linux-arm64", "dos", "windows", "html", "svg", "attrs", "--title", "--encoding",
+          "--keys", "--format", "--target", "--help", "--version", "KP0-KP9"}) {
         EXPECT_NE(help.find(word), std::string::npos) << "help lacks " << word;
         EXPECT_TRUE(in_page(word)) << "man page lacks " << word;
     }
