@@ -32,7 +32,7 @@ BlockSizes measure_block(std::span<const std::uint8_t> lines, SegmentLayout layo
 // Builds the image into out. lines: the document's lines, each ended by
 // CR LF, with no CR or LF anywhere else and no end-of-file line. title: up
 // to 78 bytes, padded with blanks. layout: where the title row and the
-// block go. A failure (the error names no file) leaves out unspecified.
+// block go. A failure (the error names no file) leaves out in no particular state.
 Result<Done> build_segment(std::span<const std::uint8_t> lines, std::span<const std::uint8_t> title,
                            SegmentImage& out, SegmentLayout layout = {});
 

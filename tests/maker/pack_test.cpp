@@ -9,7 +9,7 @@
 #include "builder/block_builder.h"
 #include "builder/document_text.h"
 #include "maker/elf_section.h"
-#include "maker/special_files.h"
+#include "maker/file_nodes.h"
 #include "support/run_program.h"
 
 namespace selfdoc {

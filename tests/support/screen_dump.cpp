@@ -10,7 +10,7 @@ namespace selfdoc::test {
 std::string dump_screen(const PcScreen& screen)
 {
     std::ostringstream out;
-    std::ostringstream special;
+    std::ostringstream others;
     out << "text:\n";
     for (int row = 0; row < screen_rows; ++row) {
         out << '|';
@@ -21,7 +21,7 @@ std::string dump_screen(const PcScreen& screen)
             if (!plain) {
                 char text[32];
                 std::snprintf(text, sizeof text, "%d,%d: %02X\n", row, column, c);
-                special << text;
+                others << text;
             }
         }
         out << "|\n";
@@ -35,7 +35,7 @@ std::string dump_screen(const PcScreen& screen)
         }
         out << '\n';
     }
-    out << "other characters:\n" << special.str();
+    out << "other characters:\n" << others.str();
     out << "cursor: " << int{screen.cursor().row} << ',' << int{screen.cursor().column} << '\n';
     return out.str();
 }
