@@ -143,7 +143,7 @@ void TerminalConsole::present()
         return;
     ByteBuffer& out = m_frame;
     out.clear();
-    m_presenter.present(m_screen.cells(), m_screen.cursor(), out);
+    m_presenter.present(screen().cells(), screen().cursor(), out);
     send(out);
 }
 
@@ -188,8 +188,7 @@ KeyRead TerminalConsole::read_key()
 void TerminalConsole::display_string(const uint8_t* text)
 {
     if (m_stdout_is_terminal) {
-        for (; *text != '$'; ++text)
-            m_screen.teletype(*text);
+        ScreenConsole::display_string(text);
         return;
     }
     size_t length = 0;

@@ -8,12 +8,11 @@
 #include "console/linux/tty.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/presenter.h"
-#include "console/video/pc_screen.h"
-#include "state/console.h"
+#include "console/video/screen_console.h"
 
 namespace selfdoc {
 
-class TerminalConsole final : public Console {
+class TerminalConsole final : public ScreenConsole {
 public:
     TerminalConsole();
     ~TerminalConsole();
@@ -27,21 +26,6 @@ public:
     // the start of the blank bottom row.
     void finish();
 
-    void set_cursor(uint8_t row, uint8_t column) override { m_screen.set_cursor(row, column); }
-    [[nodiscard]] CursorPosition read_cursor() const override { return m_screen.cursor(); }
-    void scroll_up(uint8_t count, Window window, uint8_t fill) override
-    {
-        m_screen.scroll_up(count, window, fill);
-    }
-    void scroll_down(uint8_t count, Window window, uint8_t fill) override
-    {
-        m_screen.scroll_down(count, window, fill);
-    }
-    void write_char_attr(uint8_t character, uint8_t attribute, uint16_t count) override
-    {
-        m_screen.write_char_attr(character, attribute, count);
-    }
-    void teletype(uint8_t character) override { m_screen.teletype(character); }
     // Presents the frame when no key is pending, then waits for one. Ends
     // when the terminal goes away. While the terminal is too small to show
     // the screen, keys are dropped, but Esc still quits.
@@ -73,7 +57,6 @@ private:
     // The next key to carry out, if one is pending and may be.
     bool next_key(Key& key);
 
-    PcScreen m_screen;
     ByteBuffer m_frame;
     Tty m_tty;
     KeyDecoder m_decoder;

@@ -10,35 +10,23 @@
 #include <string>
 #include <vector>
 
-#include "console/video/pc_screen.h"
-#include "state/console.h"
+#include "console/video/screen_console.h"
 
 namespace selfdoc {
 
-class MemoryPc : public Console {
+class MemoryPc : public ScreenConsole {
 public:
     MemoryPc() = default;
     virtual ~MemoryPc() = default;
     MemoryPc(const MemoryPc&) = delete;
     MemoryPc& operator=(const MemoryPc&) = delete;
 
-    [[nodiscard]] PcScreen& screen() { return m_screen; }
-    [[nodiscard]] const PcScreen& screen() const { return m_screen; }
-
     void push_key(Key key) { m_keys.push_back(key); }
     void push_keys(const std::vector<Key>& keys);
     [[nodiscard]] bool key_pending() const { return !m_keys.empty(); }
 
-    void set_cursor(std::uint8_t row, std::uint8_t column) override;
-    [[nodiscard]] CursorPosition read_cursor() const override;
-    void scroll_up(std::uint8_t count, Window window, std::uint8_t fill) override;
-    void scroll_down(std::uint8_t count, Window window, std::uint8_t fill) override;
-    void write_char_attr(std::uint8_t character, std::uint8_t attribute, std::uint16_t count) override;
-    void teletype(std::uint8_t character) override;
     // An empty queue ends the input: a key script that has run out.
     KeyRead read_key() override;
-    // Shown at the cursor, as the standard console of the PC does.
-    void display_string(const std::uint8_t* text) override;
     // A file of the memory: created empty or emptied; the DOS device names
     // are files of their own too. An empty name is refused, as by DOS.
     bool create_file(const char* name, FileHandle& handle) override;
@@ -67,7 +55,6 @@ private:
 
     bool open_handle(const std::string& name, FileHandle& handle);
 
-    PcScreen m_screen;
     std::deque<Key> m_keys;
     std::map<std::string, std::vector<std::uint8_t>> m_files;
     std::map<FileHandle, OpenFile> m_open;

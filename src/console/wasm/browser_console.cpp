@@ -31,12 +31,6 @@ NamePart last_part(const char* name)
 
 } // namespace
 
-void BrowserConsole::display_string(const uint8_t* text)
-{
-    for (; *text != '$'; ++text)
-        m_screen.teletype(*text);
-}
-
 bool BrowserConsole::create_file(const char* name, FileHandle& handle)
 {
     if (m_output != Output::none)

@@ -238,7 +238,7 @@ void WindowsConsole::present()
     Locked locked(m_lock);
     if (m_placement.small || m_given_back)
         return;
-    const CellGrid& now = m_screen.cells();
+    const CellGrid& now = screen().cells();
     RowSpan rows{0, screen_rows - 1};
     if (m_shown_known)
         rows = changed_rows(m_shown, now);
@@ -261,8 +261,8 @@ void WindowsConsole::present()
                             COORD{0, 0}, &region);
         m_shown = now;
     }
-    if (!m_shown_known || !rows.empty() || m_shown_cursor != m_screen.cursor()) {
-        m_shown_cursor = m_screen.cursor();
+    if (!m_shown_known || !rows.empty() || m_shown_cursor != screen().cursor()) {
+        m_shown_cursor = screen().cursor();
         SetConsoleCursorPosition(m_output, coord_of(buffer_cell(m_placement, m_shown_cursor)));
     }
     m_shown_known = true;
@@ -331,8 +331,7 @@ KeyRead WindowsConsole::read_key()
 void WindowsConsole::display_string(const uint8_t* text)
 {
     if (m_standard_output_is_console) {
-        for (; *text != '$'; ++text)
-            m_screen.teletype(*text);
+        ScreenConsole::display_string(text);
         return;
     }
     DWORD length = 0;

@@ -7,15 +7,14 @@
 #include <stdint.h>
 #include <windows.h>
 
-#include "console/video/pc_screen.h"
+#include "console/video/screen_console.h"
 #include "console/windows/console_frame.h"
 #include "console/windows/console_window.h"
 #include "console/windows/key_queue.h"
-#include "state/console.h"
 
 namespace selfdoc {
 
-class WindowsConsole final : public Console {
+class WindowsConsole final : public ScreenConsole {
 public:
     WindowsConsole() = default;
     ~WindowsConsole();
@@ -29,21 +28,6 @@ public:
     // start of the blank bottom row.
     void finish();
 
-    void set_cursor(uint8_t row, uint8_t column) override { m_screen.set_cursor(row, column); }
-    [[nodiscard]] CursorPosition read_cursor() const override { return m_screen.cursor(); }
-    void scroll_up(uint8_t count, Window window, uint8_t fill) override
-    {
-        m_screen.scroll_up(count, window, fill);
-    }
-    void scroll_down(uint8_t count, Window window, uint8_t fill) override
-    {
-        m_screen.scroll_down(count, window, fill);
-    }
-    void write_char_attr(uint8_t character, uint8_t attribute, uint16_t count) override
-    {
-        m_screen.write_char_attr(character, attribute, count);
-    }
-    void teletype(uint8_t character) override { m_screen.teletype(character); }
     // Presents the frame when no input is pending, then waits for a key.
     // While the window is too small to show the screen, keys are dropped,
     // but Esc still quits. Ends when the console goes away.
@@ -76,7 +60,6 @@ private:
     // where the way out leaves it. Once.
     void give_back();
 
-    PcScreen m_screen;
     CellGrid m_shown{};
     CursorPosition m_shown_cursor{};
     bool m_shown_known = false;
