@@ -6,6 +6,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <asm/errno.h>
 #include <asm/ioctls.h>
 #include <asm/poll.h>
 #include <asm/signal.h>
@@ -38,6 +39,13 @@ inline bool failed(long result)
 {
     return result < 0;
 }
+
+// The failures callers tell apart, as the calls return them.
+inline constexpr long no_such_file = -ENOENT;
+inline constexpr long no_device = -ENXIO;
+inline constexpr long interrupted = -EINTR;
+inline constexpr long no_child = -ECHILD;
+inline constexpr long try_again = -EAGAIN;
 
 long read(int fd, void* buffer, size_t count);
 long write(int fd, const void* bytes, size_t count);

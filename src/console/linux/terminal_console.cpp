@@ -12,7 +12,6 @@ namespace {
 // none arrives at the shell after us.
 constexpr int64_t answer_wait_ms = 100;
 constexpr int stdout_fd = 1;
-constexpr long interrupted = -4; // EINTR
 // The most bytes one read takes from the terminal.
 constexpr size_t read_capacity = 4096;
 
@@ -197,7 +196,7 @@ void TerminalConsole::display_string(const uint8_t* text)
     size_t done = 0;
     while (done < length) {
         const long written = kernel::write(stdout_fd, text + done, length - done);
-        if (written == interrupted)
+        if (written == kernel::interrupted)
             continue;
         if (written <= 0)
             return;

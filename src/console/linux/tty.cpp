@@ -12,10 +12,6 @@ constexpr int ending_signal_count = sizeof ending_signals / sizeof ending_signal
 constexpr unsigned long reset_on_entry = 0x80000000; // SA_RESETHAND
 constexpr unsigned long not_deferred = 0x40000000;   // SA_NODEFER
 constexpr unsigned long restart_calls = 0x10000000;  // SA_RESTART
-constexpr long no_such_file = -2;                    // ENOENT
-constexpr long no_device = -6;                       // ENXIO
-constexpr long interrupted = -4;                     // EINTR
-constexpr long try_again = -11;                      // EAGAIN
 
 // What the signal handlers need, kept where they can reach it without
 // allocating or locking. Zero at the start.
@@ -53,7 +49,7 @@ void give_back_terminal()
     size_t done = 0;
     while (done < length) {
         const long written = kernel::write(restorer.fd, restorer.way_out + done, length - done);
-        if (written == interrupted)
+        if (written == kernel::interrupted)
             continue;
         if (written <= 0)
             break;
@@ -147,7 +143,7 @@ bool Tty::open(const char*& reason)
 {
     const long fd = kernel::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (kernel::failed(fd)) {
-        reason = fd == no_device || fd == no_such_file
+        reason = fd == kernel::no_device || fd == kernel::no_such_file
                      ? "no terminal: this program has no controlling terminal"
                      : "no terminal: /dev/tty cannot be opened";
         return false;
@@ -225,7 +221,7 @@ TtyInput Tty::read(uint8_t* buffer, size_t capacity, int timeout_ms)
     pollfd watched[2] = {{m_fd, POLLIN, 0}, {restorer.wake[0], POLLIN, 0}};
     const unsigned count = restorer.wake[0] >= 0 ? 2 : 1;
     const long ready = kernel::poll(watched, count, timeout_ms);
-    if (kernel::failed(ready) && ready != interrupted)
+    if (kernel::failed(ready) && ready != kernel::interrupted)
         input.ended = true;
     if (restorer.resized != 0 || restorer.resumed != 0) {
         input.resized = restorer.resized != 0;
@@ -240,7 +236,7 @@ TtyInput Tty::read(uint8_t* buffer, size_t capacity, int timeout_ms)
         const long got = kernel::read(m_fd, buffer, capacity);
         if (got > 0)
             input.count = static_cast<size_t>(got);
-        else if (got == 0 || (got != interrupted && got != try_again))
+        else if (got == 0 || (got != kernel::interrupted && got != kernel::try_again))
             input.ended = true;
     } else if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
         input.ended = true;
@@ -252,7 +248,7 @@ bool Tty::write_all(const uint8_t* bytes, size_t length)
 {
     while (length > 0) {
         const long written = kernel::write(m_fd, bytes, length);
-        if (written == interrupted)
+        if (written == kernel::interrupted)
             continue;
         if (written <= 0)
             return false;
