@@ -35,6 +35,21 @@ long write(int fd, const void* bytes, size_t count)
     return call(__NR_write, fd, as_long(bytes), static_cast<long>(count));
 }
 
+bool write_all(int fd, const void* bytes, size_t count)
+{
+    const auto* at = static_cast<const uint8_t*>(bytes);
+    while (count > 0) {
+        const long written = write(fd, at, count);
+        if (written == interrupted)
+            continue;
+        if (written <= 0)
+            return false;
+        at += written;
+        count -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
 long open(const char* path, int flags, int mode)
 {
     return call(__NR_openat, at_current_folder, as_long(path), flags, mode);

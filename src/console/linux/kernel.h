@@ -49,6 +49,9 @@ inline constexpr long try_again = -EAGAIN;
 
 long read(int fd, void* buffer, size_t count);
 long write(int fd, const void* bytes, size_t count);
+// Writes every byte, going on after an interruption; false when fd takes
+// no more. System calls only, so a signal handler may call it too.
+bool write_all(int fd, const void* bytes, size_t count);
 // Relative to the current folder, as typed; mode for a file created.
 long open(const char* path, int flags, int mode = 0);
 long close(int fd);

@@ -193,15 +193,7 @@ void TerminalConsole::display_string(const uint8_t* text)
     size_t length = 0;
     while (text[length] != '$')
         ++length;
-    size_t done = 0;
-    while (done < length) {
-        const long written = kernel::write(stdout_fd, text + done, length - done);
-        if (written == kernel::interrupted)
-            continue;
-        if (written <= 0)
-            return;
-        done += static_cast<size_t>(written);
-    }
+    kernel::write_all(stdout_fd, text, length);
 }
 
 bool TerminalConsole::create_file(const char* name, FileHandle& handle)

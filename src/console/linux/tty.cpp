@@ -45,16 +45,7 @@ void give_back_terminal()
     if (restorer.active == 0)
         return;
     restorer.active = 0;
-    const size_t length = restorer.way_out_length;
-    size_t done = 0;
-    while (done < length) {
-        const long written = kernel::write(restorer.fd, restorer.way_out + done, length - done);
-        if (written == kernel::interrupted)
-            continue;
-        if (written <= 0)
-            break;
-        done += static_cast<size_t>(written);
-    }
+    kernel::write_all(restorer.fd, restorer.way_out, restorer.way_out_length);
     kernel::set_terminal_mode(restorer.fd, restorer.saved);
 }
 
@@ -246,16 +237,7 @@ TtyInput Tty::read(uint8_t* buffer, size_t capacity, int timeout_ms)
 
 bool Tty::write_all(const uint8_t* bytes, size_t length)
 {
-    while (length > 0) {
-        const long written = kernel::write(m_fd, bytes, length);
-        if (written == kernel::interrupted)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes += written;
-        length -= static_cast<size_t>(written);
-    }
-    return true;
+    return kernel::write_all(m_fd, bytes, length);
 }
 
 TerminalSize Tty::size() const
