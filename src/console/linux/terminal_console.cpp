@@ -33,8 +33,7 @@ TerminalConsole::~TerminalConsole()
 {
     if (m_started && !m_finished) {
         OwnedBytes<Tty::way_out_capacity> way_out;
-        restore_modes(way_out.buffer(), m_kitty);
-        abandon_screen(way_out.buffer(), m_small);
+        append_way_out(way_out.buffer());
         send(way_out.buffer());
         m_tty.restore();
     }
@@ -56,11 +55,16 @@ bool TerminalConsole::start(const char*& reason)
     return true;
 }
 
+void TerminalConsole::append_way_out(ByteBuffer& out) const
+{
+    restore_modes(out, m_kitty);
+    abandon_screen(out, m_small);
+}
+
 void TerminalConsole::update_way_out()
 {
     OwnedBytes<Tty::way_out_capacity> way_out;
-    restore_modes(way_out.buffer(), m_kitty);
-    abandon_screen(way_out.buffer(), m_small);
+    append_way_out(way_out.buffer());
     Tty::set_way_out(way_out.buffer().data(), way_out.buffer().size());
 }
 
