@@ -98,9 +98,12 @@ void TerminalConsole::take_input(int timeout_ms)
     size_t room = m_decoder.room_for_bytes();
     room = room < read_capacity ? room : read_capacity;
     const TtyInput input = m_tty.read(bytes, room, timeout_ms);
-    const int64_t now = kernel::monotonic_ms();
-    m_decoder.feed(bytes, input.count, now);
-    m_decoder.poll(now);
+    // The clock only matters to bytes that came or wait for the rest of a key.
+    if (input.count > 0 || m_decoder.pending_bytes() > 0) {
+        const int64_t now = kernel::monotonic_ms();
+        m_decoder.feed(bytes, input.count, now);
+        m_decoder.poll(now);
+    }
     answer_replies();
     if (input.ended)
         m_ended = true;
@@ -163,8 +166,10 @@ bool TerminalConsole::next_key(Key& key)
 
 KeyRead TerminalConsole::read_key()
 {
-    // Keys typed ahead are carried out first, each without a frame between.
-    take_input(0);
+    // Keys typed ahead are carried out first, each without a frame between:
+    // those decoded already, then those the terminal holds.
+    if (!m_decoder.key_pending())
+        take_input(0);
     bool presented = false;
     Key key{};
     while (!next_key(key)) {
