@@ -10,7 +10,7 @@ namespace selfdoc::kernel {
 namespace {
 
 constexpr int at_current_folder = AT_FDCWD;
-constexpr unsigned long restorer_flag = 0x04000000; // SA_RESTORER
+constexpr unsigned long restorer_flag = SA_RESTORER;
 constexpr unsigned all_statx_fields = STATX_BASIC_STATS;
 
 long call(long number, long a = 0, long b = 0, long c = 0, long d = 0, long e = 0, long f = 0)

@@ -9,9 +9,9 @@ constexpr int ending_signals[] = {
     SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
 };
 constexpr int ending_signal_count = sizeof ending_signals / sizeof ending_signals[0];
-constexpr unsigned long reset_on_entry = 0x80000000; // SA_RESETHAND
-constexpr unsigned long not_deferred = 0x40000000;   // SA_NODEFER
-constexpr unsigned long restart_calls = 0x10000000;  // SA_RESTART
+constexpr unsigned long reset_on_entry = SA_RESETHAND;
+constexpr unsigned long not_deferred = SA_NODEFER;
+constexpr unsigned long restart_calls = SA_RESTART;
 
 // What the signal handlers need, kept where they can reach it without
 // allocating or locking. Zero at the start.
