@@ -13,8 +13,6 @@ namespace {
 constexpr FileHandle null_device_handle = -2;
 // How long a device or the spooler may take no byte before a write gives up.
 constexpr int stalled_write_ms = 10000;
-constexpr long interrupted = -4; // EINTR
-constexpr long try_again = -11;  // EAGAIN
 
 constexpr const char* printer_1_device = "/dev/lp0";
 constexpr const char* printer_2_device = "/dev/lp1";
@@ -102,7 +100,7 @@ bool wait_writable(int fd)
         const long ready = kernel::poll(&entry, 1, stalled_write_ms);
         if (ready > 0)
             return true;
-        if (ready == 0 || ready != interrupted)
+        if (ready != kernel::interrupted)
             return false;
     }
 }
@@ -119,9 +117,9 @@ long write_whole(int fd, const uint8_t* bytes, long count)
         }
         if (n == 0)
             return written;
-        if (n == interrupted)
+        if (n == kernel::interrupted)
             continue;
-        if (n != try_again)
+        if (n != kernel::try_again)
             return -1;
         if (!wait_writable(fd))
             return written;

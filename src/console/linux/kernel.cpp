@@ -10,7 +10,7 @@ namespace selfdoc::kernel {
 namespace {
 
 constexpr int at_current_folder = AT_FDCWD;
-constexpr unsigned long restorer_flag = 0x04000000; // SA_RESTORER
+constexpr unsigned long restorer_flag = SA_RESTORER;
 constexpr unsigned all_statx_fields = STATX_BASIC_STATS;
 
 long call(long number, long a = 0, long b = 0, long c = 0, long d = 0, long e = 0, long f = 0)
@@ -33,6 +33,21 @@ long read(int fd, void* buffer, size_t count)
 long write(int fd, const void* bytes, size_t count)
 {
     return call(__NR_write, fd, as_long(bytes), static_cast<long>(count));
+}
+
+bool write_all(int fd, const void* bytes, size_t count)
+{
+    const auto* at = static_cast<const uint8_t*>(bytes);
+    while (count > 0) {
+        const long written = write(fd, at, count);
+        if (written == interrupted)
+            continue;
+        if (written <= 0)
+            return false;
+        at += written;
+        count -= static_cast<size_t>(written);
+    }
+    return true;
 }
 
 long open(const char* path, int flags, int mode)

@@ -6,6 +6,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <asm/errno.h>
 #include <asm/ioctls.h>
 #include <asm/poll.h>
 #include <asm/signal.h>
@@ -39,8 +40,18 @@ inline bool failed(long result)
     return result < 0;
 }
 
+// The failures callers tell apart, as the calls return them.
+inline constexpr long no_such_file = -ENOENT;
+inline constexpr long no_device = -ENXIO;
+inline constexpr long interrupted = -EINTR;
+inline constexpr long no_child = -ECHILD;
+inline constexpr long try_again = -EAGAIN;
+
 long read(int fd, void* buffer, size_t count);
 long write(int fd, const void* bytes, size_t count);
+// Writes every byte, going on after an interruption; false when fd takes
+// no more. System calls only, so a signal handler may call it too.
+bool write_all(int fd, const void* bytes, size_t count);
 // Relative to the current folder, as typed; mode for a file created.
 long open(const char* path, int flags, int mode = 0);
 long close(int fd);

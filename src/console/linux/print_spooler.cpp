@@ -13,8 +13,6 @@ constexpr int stop_wait_ms = 1000;
 constexpr int poll_step_ms = 10;
 constexpr int exec_failed = 127;
 constexpr long descriptor_limit = 65536;
-constexpr long interrupted = -4; // EINTR
-constexpr long no_child = -10;   // ECHILD
 constexpr int path_room = 4096;
 constexpr int stdin_fd = 0;
 constexpr int stdout_fd = 1;
@@ -83,7 +81,7 @@ bool reaped_within(int pid, int wait_ms)
     for (int waited = 0;; waited += poll_step_ms) {
         int status = 0;
         const long done = kernel::wait_child(pid, &status, WNOHANG);
-        if (done == pid || done == no_child || (kernel::failed(done) && done != interrupted))
+        if (done == pid || done == kernel::no_child || (kernel::failed(done) && done != kernel::interrupted))
             return true;
         if (waited >= wait_ms)
             return false;
@@ -134,7 +132,7 @@ void finish_spooler_job(SpoolerJob& job)
         if (!reaped_within(job.pid, stop_wait_ms)) {
             kernel::kill(-job.pid, SIGKILL);
             int status = 0;
-            while (kernel::wait_child(job.pid, &status, 0) == interrupted) {
+            while (kernel::wait_child(job.pid, &status, 0) == kernel::interrupted) {
             }
         }
     }

@@ -12,7 +12,6 @@ namespace {
 // none arrives at the shell after us.
 constexpr int64_t answer_wait_ms = 100;
 constexpr int stdout_fd = 1;
-constexpr long interrupted = -4; // EINTR
 // The most bytes one read takes from the terminal.
 constexpr size_t read_capacity = 4096;
 
@@ -34,8 +33,7 @@ TerminalConsole::~TerminalConsole()
 {
     if (m_started && !m_finished) {
         OwnedBytes<Tty::way_out_capacity> way_out;
-        restore_modes(way_out.buffer(), m_kitty);
-        abandon_screen(way_out.buffer(), m_small);
+        append_way_out(way_out.buffer());
         send(way_out.buffer());
         m_tty.restore();
     }
@@ -57,11 +55,16 @@ bool TerminalConsole::start(const char*& reason)
     return true;
 }
 
+void TerminalConsole::append_way_out(ByteBuffer& out) const
+{
+    restore_modes(out, m_kitty);
+    abandon_screen(out, m_small);
+}
+
 void TerminalConsole::update_way_out()
 {
     OwnedBytes<Tty::way_out_capacity> way_out;
-    restore_modes(way_out.buffer(), m_kitty);
-    abandon_screen(way_out.buffer(), m_small);
+    append_way_out(way_out.buffer());
     Tty::set_way_out(way_out.buffer().data(), way_out.buffer().size());
 }
 
@@ -95,9 +98,12 @@ void TerminalConsole::take_input(int timeout_ms)
     size_t room = m_decoder.room_for_bytes();
     room = room < read_capacity ? room : read_capacity;
     const TtyInput input = m_tty.read(bytes, room, timeout_ms);
-    const int64_t now = kernel::monotonic_ms();
-    m_decoder.feed(bytes, input.count, now);
-    m_decoder.poll(now);
+    // The clock only matters to bytes that came or wait for the rest of a key.
+    if (input.count > 0 || m_decoder.pending_bytes() > 0) {
+        const int64_t now = kernel::monotonic_ms();
+        m_decoder.feed(bytes, input.count, now);
+        m_decoder.poll(now);
+    }
     answer_replies();
     if (input.ended)
         m_ended = true;
@@ -160,8 +166,10 @@ bool TerminalConsole::next_key(Key& key)
 
 KeyRead TerminalConsole::read_key()
 {
-    // Keys typed ahead are carried out first, each without a frame between.
-    take_input(0);
+    // Keys typed ahead are carried out first, each without a frame between:
+    // those decoded already, then those the terminal holds.
+    if (!m_decoder.key_pending())
+        take_input(0);
     bool presented = false;
     Key key{};
     while (!next_key(key)) {
@@ -194,15 +202,7 @@ void TerminalConsole::display_string(const uint8_t* text)
     size_t length = 0;
     while (text[length] != '$')
         ++length;
-    size_t done = 0;
-    while (done < length) {
-        const long written = kernel::write(stdout_fd, text + done, length - done);
-        if (written == interrupted)
-            continue;
-        if (written <= 0)
-            return;
-        done += static_cast<size_t>(written);
-    }
+    kernel::write_all(stdout_fd, text, length);
 }
 
 bool TerminalConsole::create_file(const char* name, FileHandle& handle)

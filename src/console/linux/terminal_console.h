@@ -52,6 +52,9 @@ private:
     // The keyboard mode to the kitty protocol once the terminal has said it
     // speaks it.
     void answer_replies();
+    // What every way out but quitting sends (a signal, an unfinished
+    // return): the modes back and the screen left.
+    void append_way_out(ByteBuffer& out) const;
     // What a signal sends to leave the terminal as it was.
     void update_way_out();
     // The next key to carry out, if one is pending and may be.

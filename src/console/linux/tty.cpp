@@ -9,13 +9,9 @@ constexpr int ending_signals[] = {
     SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
 };
 constexpr int ending_signal_count = sizeof ending_signals / sizeof ending_signals[0];
-constexpr unsigned long reset_on_entry = 0x80000000; // SA_RESETHAND
-constexpr unsigned long not_deferred = 0x40000000;   // SA_NODEFER
-constexpr unsigned long restart_calls = 0x10000000;  // SA_RESTART
-constexpr long no_such_file = -2;                    // ENOENT
-constexpr long no_device = -6;                       // ENXIO
-constexpr long interrupted = -4;                     // EINTR
-constexpr long try_again = -11;                      // EAGAIN
+constexpr unsigned long reset_on_entry = SA_RESETHAND;
+constexpr unsigned long not_deferred = SA_NODEFER;
+constexpr unsigned long restart_calls = SA_RESTART;
 
 // What the signal handlers need, kept where they can reach it without
 // allocating or locking. Zero at the start.
@@ -49,16 +45,7 @@ void give_back_terminal()
     if (restorer.active == 0)
         return;
     restorer.active = 0;
-    const size_t length = restorer.way_out_length;
-    size_t done = 0;
-    while (done < length) {
-        const long written = kernel::write(restorer.fd, restorer.way_out + done, length - done);
-        if (written == interrupted)
-            continue;
-        if (written <= 0)
-            break;
-        done += static_cast<size_t>(written);
-    }
+    kernel::write_all(restorer.fd, restorer.way_out, restorer.way_out_length);
     kernel::set_terminal_mode(restorer.fd, restorer.saved);
 }
 
@@ -147,7 +134,7 @@ bool Tty::open(const char*& reason)
 {
     const long fd = kernel::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (kernel::failed(fd)) {
-        reason = fd == no_device || fd == no_such_file
+        reason = fd == kernel::no_device || fd == kernel::no_such_file
                      ? "no terminal: this program has no controlling terminal"
                      : "no terminal: /dev/tty cannot be opened";
         return false;
@@ -225,7 +212,7 @@ TtyInput Tty::read(uint8_t* buffer, size_t capacity, int timeout_ms)
     pollfd watched[2] = {{m_fd, POLLIN, 0}, {restorer.wake[0], POLLIN, 0}};
     const unsigned count = restorer.wake[0] >= 0 ? 2 : 1;
     const long ready = kernel::poll(watched, count, timeout_ms);
-    if (kernel::failed(ready) && ready != interrupted)
+    if (kernel::failed(ready) && ready != kernel::interrupted)
         input.ended = true;
     if (restorer.resized != 0 || restorer.resumed != 0) {
         input.resized = restorer.resized != 0;
@@ -240,7 +227,7 @@ TtyInput Tty::read(uint8_t* buffer, size_t capacity, int timeout_ms)
         const long got = kernel::read(m_fd, buffer, capacity);
         if (got > 0)
             input.count = static_cast<size_t>(got);
-        else if (got == 0 || (got != interrupted && got != try_again))
+        else if (got == 0 || (got != kernel::interrupted && got != kernel::try_again))
             input.ended = true;
     } else if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
         input.ended = true;
@@ -250,16 +237,7 @@ TtyInput Tty::read(uint8_t* buffer, size_t capacity, int timeout_ms)
 
 bool Tty::write_all(const uint8_t* bytes, size_t length)
 {
-    while (length > 0) {
-        const long written = kernel::write(m_fd, bytes, length);
-        if (written == interrupted)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes += written;
-        length -= static_cast<size_t>(written);
-    }
-    return true;
+    return kernel::write_all(m_fd, bytes, length);
 }
 
 TerminalSize Tty::size() const

@@ -50,8 +50,6 @@ public:
     [[nodiscard]] size_t pending_bytes() const { return m_pending_length; }
     // The oldest decoded key; call only when one is pending.
     Key take_key();
-    // Every key decoded and not taken is dropped.
-    void drop_keys() { m_key_count = 0; }
 
     // The terminal's answers to the startup queries.
     [[nodiscard]] bool kitty_answered() const { return m_kitty_answered; }

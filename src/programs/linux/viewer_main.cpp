@@ -22,12 +22,12 @@ constexpr int exit_no_terminal = 1;
 void report(const char* reason)
 {
     const char lead[] = "selfdoc: ";
-    kernel::write(stderr_fd, lead, sizeof lead - 1);
+    kernel::write_all(stderr_fd, lead, sizeof lead - 1);
     size_t length = 0;
     while (reason[length] != '\0')
         ++length;
-    kernel::write(stderr_fd, reason, length);
-    kernel::write(stderr_fd, "\n", 1);
+    kernel::write_all(stderr_fd, reason, length);
+    kernel::write_all(stderr_fd, "\n", 1);
 }
 
 } // namespace

@@ -43,6 +43,12 @@ void PrintTo(const KeyCase& key, std::ostream* out)
     *out << key.name;
 }
 
+// Each case's test is named by the key.
+std::string case_name(const ::testing::TestParamInfo<KeyCase>& info)
+{
+    return info.param.name;
+}
+
 class DecodesKey : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(DecodesKey, ToTheBiosPair)
@@ -74,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"ctrl_space", std::string(1, '\0'), 0x03, 0}, KeyCase{"ctrl_backslash", "\x1c", 0x2B, 0x1C},
         KeyCase{"ctrl_caret", "\x1e", 0x07, 0x1E}, KeyCase{"e_acute", "\xc3\xa9", 0x00, 0x82},
         KeyCase{"pound", "\xc2\xa3", 0x00, 0x9C}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     Alt, DecodesKey,
@@ -86,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"alt_up_rxvt", esc + csi + "A", 0x98, 0},
                       KeyCase{"alt_f1_rxvt", esc + csi + "11~", 0x68, 0},
                       KeyCase{"alt_open_bracket", esc + "[", 0x1A, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_name);
 
 // Esc typed twice ahead (cancel a prompt, then quit) stays two Escs; only a
 // sequence behind the second ESC makes it an Alt prefix.
@@ -125,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"ctrl_left_rxvt", ss3 + "d", 0x73, 0}, KeyCase{"ctrl_home_rxvt", csi + "7^", 0x77, 0},
         KeyCase{"shift_page_up_rxvt", csi + "5$", 0x49, 0}, KeyCase{"keypad_centre", csi + "E", 0x4C, 0},
         KeyCase{"keypad_centre_linux", csi + "G", 0x4C, 0}, KeyCase{"back_tab", csi + "Z", 0x0F, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     FunctionKeys, DecodesKey,
@@ -147,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"shift_f1_old", ss3 + "2P", 0x54, 0}, KeyCase{"shift_f3_rxvt", csi + "25~", 0x56, 0},
         KeyCase{"shift_f10_rxvt", csi + "34~", 0x5D, 0}, KeyCase{"shift_f12_rxvt", csi + "24$", 0x88, 0},
         KeyCase{"ctrl_f2_rxvt", csi + "12^", 0x5F, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     Kitty, DecodesKey,
@@ -165,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"keypad_begin", csi + "1;1E", 0x4C, 0},
         KeyCase{"caps_lock_ignored", csi + "99;69u", 0x2E, 0x03}, KeyCase{"shift_f1", csi + "1;2P", 0x54, 0},
         KeyCase{"f3", csi + "13~", 0x3D, 0}, KeyCase{"xterm_other_keys", csi + "27;5;99~", 0x2E, 0x03}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_name);
 
 // Sequences that are no keys of the PC: dropped whole, without a stray key
 // from their bytes.

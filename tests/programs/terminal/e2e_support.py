@@ -38,6 +38,13 @@ def wait_until(condition, timeout=5.0, step=0.05):
         time.sleep(step)
 
 
+def numbered_document(count, special):
+    """Lines "line 1" to "line COUNT", each ended by LF, but those special
+    maps by number to their own text."""
+    lines = [special.get(i, f"line {i}") for i in range(1, count + 1)]
+    return ("\n".join(lines) + "\n").encode()
+
+
 class Packed:
     """A document packed into a viewer in a temporary folder."""
 

@@ -13,17 +13,11 @@ from tmux_screen import TIME_SCALE
 
 
 def fixture_document():
-    lines = []
-    for i in range(1, 61):
-        if i == 10:
-            lines.append("line 10 turns ~1Eyellow on blue~07 and back")
-        elif i == 23:
-            lines.append("line 23 ends in ~4Fwhite on red")
-        elif i == 30:
-            lines.append("line 30 " + "-" * 40 + " column 49: ~~X" + "=" * 30 + "|")
-        else:
-            lines.append(f"line {i}")
-    return ("\n".join(lines) + "\n").encode()
+    return e2e_support.numbered_document(60, {
+        10: "line 10 turns ~1Eyellow on blue~07 and back",
+        23: "line 23 ends in ~4Fwhite on red",
+        30: "line 30 " + "-" * 40 + " column 49: ~~X" + "=" * 30 + "|",
+    })
 
 
 CONTROL_LINE = b"esc:\x1b[2J bel:\x07 nul:\x00 ff:\xff smile:\x01 house:\x7f bar:\xb3 block:\xdb tab:\t end"
@@ -192,19 +186,12 @@ class ViewerInTmux(TmuxHarness):
 
 
 def command_document():
-    lines = []
-    for i in range(1, 81):
-        if i == 5:
-            lines.append("line 5 holds a Needle in its text")
-        elif i == 40:
-            lines.append("~#3line 40 starts with mark three")
-        elif i == 60:
-            lines.append("line 60 has another NEEDLE")
-        elif i == 70:
-            lines.append("line 70 " + "." * 30 + "~#7mark seven is here")
-        else:
-            lines.append(f"line {i}")
-    return ("\n".join(lines) + "\n").encode()
+    return e2e_support.numbered_document(80, {
+        5: "line 5 holds a Needle in its text",
+        40: "~#3line 40 starts with mark three",
+        60: "line 60 has another NEEDLE",
+        70: "line 70 " + "." * 30 + "~#7mark seven is here",
+    })
 
 
 class CommandsInTmux(TmuxHarness):
