@@ -34,16 +34,8 @@ endfunction()
 
 # The freestanding sources of a Linux viewer, relative to src/.
 set(SELFDOC_LINUX_VIEWER_SOURCES
-  console/video/pc_screen.cpp
-  console/video/size_notice.cpp
-  console/terminal/byte_buffer.cpp
-  console/terminal/glyphs.cpp
-  console/terminal/colour_codes.cpp
-  console/terminal/frame_writer.cpp
-  console/terminal/presenter.cpp
-  console/terminal/key_decoder.cpp
-  console/terminal/escape_keys.cpp
-  console/terminal/terminal_codes.cpp
+  ${SELFDOC_VIDEO_SOURCES}
+  ${SELFDOC_TERMINAL_SOURCES}
   console/linux/kernel.cpp
   console/linux/environment.cpp
   console/linux/tty.cpp

@@ -68,11 +68,7 @@ if(SELFDOC_WASM_BUILT)
     -Wall -Wextra -Wpedantic -I${PROJECT_SOURCE_DIR}/src)
   selfdoc_freestanding_objects(objects COMPILER ${SELFDOC_WASM_CXX} DIR ${SELFDOC_WASM_DIR} WHAT "Browser viewer"
     FLAGS ${flags}
-    SOURCES ${SELFDOC_CORE_SOURCES}
-            console/video/pc_screen.cpp
-            console/wasm/browser_console.cpp
-            console/wasm/event_keys.cpp
-            console/wasm/printed_text.cpp
+    SOURCES ${SELFDOC_CORE_SOURCES} console/video/pc_screen.cpp ${SELFDOC_BROWSER_SOURCES}
             programs/wasm/browser_main.cpp)
   set(exports)
   foreach(name ${SELFDOC_WASM_EXPORTS})

@@ -16,13 +16,8 @@ set(SELFDOC_WINDOWS_DIR ${PROJECT_BINARY_DIR}/windows)
 
 # The freestanding sources of the Windows viewer, relative to src/.
 set(SELFDOC_WINDOWS_VIEWER_SOURCES
-  console/video/pc_screen.cpp
-  console/video/size_notice.cpp
-  console/windows/console_keys.cpp
-  console/windows/console_window.cpp
-  console/windows/console_frame.cpp
-  console/windows/control_events.cpp
-  console/windows/key_queue.cpp
+  ${SELFDOC_VIDEO_SOURCES}
+  ${SELFDOC_WINDOWS_CONSOLE_SOURCES}
   console/win32/windows_console.cpp
   console/win32/windows_files.cpp
   console/win32/windows_process.cpp
