@@ -50,10 +50,13 @@ function(selfdoc_freestanding_objects result)
 endfunction()
 
 # The template mkselfdoc carries: the viewer with every symbol stripped.
+# strip writes the time it runs into a PE header unless SOURCE_DATE_EPOCH
+# names another: 0, as the linker leaves it, so that every build of the
+# template, and every program made from it, is the same.
 function(selfdoc_stripped_template strip_tool viewer template what)
   add_custom_command(
     OUTPUT ${template}
-    COMMAND ${strip_tool} --strip-all -o ${template} ${viewer}
+    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0 ${strip_tool} --strip-all -o ${template} ${viewer}
     DEPENDS ${viewer}
     COMMENT "${what}: stripping the template mkselfdoc carries"
     VERBATIM)
