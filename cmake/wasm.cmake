@@ -87,4 +87,3 @@ endif()
 
 # src/ includes this file; the tests and the benchmark beside it need to know.
 set(SELFDOC_WASM_BUILT ${SELFDOC_WASM_BUILT} PARENT_SCOPE)
-set(SELFDOC_WASM_MODULE ${SELFDOC_WASM_MODULE} PARENT_SCOPE)

@@ -11,7 +11,6 @@ option(SELFDOC_WINDOWS "Build the Windows viewer and let mkselfdoc pack --target
 set(SELFDOC_WINDOWS_BUILT OFF)
 set(SELFDOC_WINDOWS_VIEWER "")
 set(SELFDOC_WINDOWS_TEMPLATE "")
-set(SELFDOC_WINDOWS_INCBIN "")
 set(SELFDOC_WINDOWS_DIR ${PROJECT_BINARY_DIR}/windows)
 
 # The freestanding sources of the Windows viewer, relative to src/.
@@ -85,7 +84,6 @@ if(SELFDOC_WINDOWS_BUILT)
   selfdoc_stripped_template(${SELFDOC_WINDOWS_STRIP} ${SELFDOC_WINDOWS_VIEWER} ${SELFDOC_WINDOWS_TEMPLATE}
                             "Windows viewer")
   add_custom_target(selfdoc_windows ALL DEPENDS ${SELFDOC_WINDOWS_VIEWER} ${SELFDOC_WINDOWS_TEMPLATE})
-  set(SELFDOC_WINDOWS_INCBIN "    .incbin \"${SELFDOC_WINDOWS_TEMPLATE}\"")
 endif()
 
 # src/ includes this file; the tests and the benchmark beside it need to know.
