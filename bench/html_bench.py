@@ -34,6 +34,7 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "programs", "browser"))
 
 from bench_documents import prose_lines, table_lines, write_lines  # noqa: E402
+from browser_keys import token_events  # noqa: E402
 from devtools import Chromium, find_chromium  # noqa: E402
 
 LIMIT = 150_000
@@ -53,8 +54,8 @@ document.addEventListener('DOMContentLoaded', () => {
 });
 """
 
-KEYS = {"NPage": {"code": "PageDown", "key": "PageDown", "windowsVirtualKeyCode": 34},
-        "PPage": {"code": "PageUp", "key": "PageUp", "windowsVirtualKeyCode": 33}}
+# PgDn and PgUp as the browser tests type them; they type no text.
+KEYS = {name: {k: v for k, v in token_events(name)[0].items() if k != "text"} for name in ("NPage", "PPage")}
 
 
 def parts(page):

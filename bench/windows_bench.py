@@ -13,20 +13,17 @@ import os
 import subprocess
 import tempfile
 
+from bench_documents import fits_viewer
+
 BUDGET = 160 * 1024
-# The room a segment has for the block, less its 12 header bytes and the
-# 11-byte end-of-file line: the text of the largest document, in lines of
-# 78 bytes (CR LF ends) and 2 table bytes a line.
-BLOCK_ROOM = 0xF000 - 0x0CE9
 
 
 def largest_document():
+    """As many lines of 76 bytes as the viewer's room holds."""
     lines = []
-    used = 12 + 11 + 2
     line = "x" * 76
-    while used + len(line) + 2 + 2 <= BLOCK_ROOM:
+    while fits_viewer(lines + [line]):
         lines.append(line)
-        used += len(line) + 2 + 2
     return "\n".join(lines) + "\n"
 
 

@@ -9,7 +9,6 @@ option(SELFDOC_DOS "Build the DOS viewer and let mkselfdoc pack --target dos" ON
 set(SELFDOC_DOS_BUILT OFF)
 set(SELFDOC_DOS_DIR ${PROJECT_BINARY_DIR}/dos)
 set(SELFDOC_DOS_SOURCE ${PROJECT_SOURCE_DIR}/src/programs/dos)
-set(SELFDOC_DOS_CONSOLE ${PROJECT_SOURCE_DIR}/src/console/dos)
 
 # The g++ that builds the real-mode code: the host compiler when it is g++,
 # else the g++ on PATH.
@@ -75,17 +74,6 @@ if(SELFDOC_DOS_BUILT)
     -nostdinc -isystem ${gcc_include}
     -I${PROJECT_SOURCE_DIR}/src)
 
-  get_target_property(dos_core_sources selfdoc_core SOURCES)
-  set(dos_sources)
-  foreach(source ${dos_core_sources})
-    list(APPEND dos_sources ${PROJECT_SOURCE_DIR}/src/${source})
-  endforeach()
-  list(APPEND dos_sources
-    ${SELFDOC_DOS_CONSOLE}/dos_console.cpp
-    ${SELFDOC_DOS_CONSOLE}/dos_display.cpp
-    ${SELFDOC_DOS_SOURCE}/dos_main.cpp
-    ${SELFDOC_DOS_SOURCE}/dos_runtime.cpp)
-
   set(dos_start_object ${SELFDOC_DOS_DIR}/obj/dos_start.o)
   add_custom_command(
     OUTPUT ${dos_start_object}
@@ -93,20 +81,13 @@ if(SELFDOC_DOS_BUILT)
     DEPENDS ${SELFDOC_DOS_SOURCE}/dos_start.S
     COMMENT "DOS viewer: assembling the start-up code"
     VERBATIM)
-  set(dos_objects ${dos_start_object})
-  foreach(source ${dos_sources})
-    file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR}/src ${source})
-    string(REPLACE "/" "_" name "${name}")
-    set(object ${SELFDOC_DOS_DIR}/obj/${name}.o)
-    add_custom_command(
-      OUTPUT ${object}
-      COMMAND ${SELFDOC_DOS_CXX} ${SELFDOC_DOS_CXX_FLAGS} -MD -MF ${object}.d -c ${source} -o ${object}
-      DEPENDS ${source}
-      DEPFILE ${object}.d
-      COMMENT "DOS viewer: compiling ${name}"
-      VERBATIM)
-    list(APPEND dos_objects ${object})
-  endforeach()
+  selfdoc_freestanding_objects(dos_objects COMPILER ${SELFDOC_DOS_CXX} DIR ${SELFDOC_DOS_DIR} WHAT "DOS viewer"
+    FLAGS ${SELFDOC_DOS_CXX_FLAGS}
+    SOURCES ${SELFDOC_VIEWER_SOURCES}
+            console/dos/dos_console.cpp
+            console/dos/dos_display.cpp
+            programs/dos/dos_main.cpp
+            programs/dos/dos_runtime.cpp)
 
   set(SELFDOC_DOS_ELF ${SELFDOC_DOS_DIR}/selfdoc-dos.elf)
   set(SELFDOC_DOS_BIN ${SELFDOC_DOS_DIR}/selfdoc-dos.bin)
@@ -114,9 +95,9 @@ if(SELFDOC_DOS_BUILT)
   add_custom_command(
     OUTPUT ${SELFDOC_DOS_BIN} ${SELFDOC_DOS_ELF}
     COMMAND ${SELFDOC_DOS_LD} -m elf_i386 ${dos_ld_flags} -T ${dos_script} --gc-sections --no-check-sections --emit-relocs
-            -Map=${SELFDOC_DOS_DIR}/selfdoc-dos.map -o ${SELFDOC_DOS_ELF} ${dos_objects}
+            -Map=${SELFDOC_DOS_DIR}/selfdoc-dos.map -o ${SELFDOC_DOS_ELF} ${dos_start_object} ${dos_objects}
     COMMAND ${CMAKE_OBJCOPY} -O binary ${SELFDOC_DOS_ELF} ${SELFDOC_DOS_BIN}
-    DEPENDS ${dos_objects} ${dos_script}
+    DEPENDS ${dos_start_object} ${dos_objects} ${dos_script}
     COMMENT "DOS viewer: linking the load module"
     VERBATIM)
   add_custom_target(selfdoc_dos ALL DEPENDS ${SELFDOC_DOS_BIN})
@@ -126,5 +107,4 @@ endif()
 set(SELFDOC_DOS_BUILT ${SELFDOC_DOS_BUILT} PARENT_SCOPE)
 set(SELFDOC_DOS_BIN ${SELFDOC_DOS_BIN} PARENT_SCOPE)
 set(SELFDOC_DOS_ELF ${SELFDOC_DOS_ELF} PARENT_SCOPE)
-set(SELFDOC_DOS_CXX_FLAGS ${SELFDOC_DOS_CXX_FLAGS} PARENT_SCOPE)
 set(SELFDOC_DOS_CXX ${SELFDOC_DOS_CXX} PARENT_SCOPE)

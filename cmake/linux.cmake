@@ -10,19 +10,16 @@
 # and asm-generic/ folders are linked into a folder of their own, so that no
 # C library header can be found.
 function(selfdoc_kernel_headers compiler arch result)
-  execute_process(COMMAND ${compiler} -E -Wp,-v -xc++ /dev/null
-                  ERROR_VARIABLE search OUTPUT_QUIET RESULT_VARIABLE failed)
   set(${result} "" PARENT_SCOPE)
-  if(failed)
+  selfdoc_header_search(${compiler} search)
+  if(NOT search)
     return()
   endif()
-  string(REGEX MATCHALL "\n [^\n]+" lines "${search}")
   set(folder ${PROJECT_BINARY_DIR}/linux-${arch}/kernel-include)
   file(MAKE_DIRECTORY ${folder})
   foreach(part linux asm asm-generic)
     set(found "")
-    foreach(line ${lines})
-      string(STRIP "${line}" dir)
+    foreach(dir ${search})
       if(NOT found AND EXISTS ${dir}/${part}/types.h)
         set(found ${dir}/${part})
       endif()
@@ -37,16 +34,8 @@ endfunction()
 
 # The freestanding sources of a Linux viewer, relative to src/.
 set(SELFDOC_LINUX_VIEWER_SOURCES
-  console/video/pc_screen.cpp
-  console/video/size_notice.cpp
-  console/terminal/byte_buffer.cpp
-  console/terminal/glyphs.cpp
-  console/terminal/colour_codes.cpp
-  console/terminal/frame_writer.cpp
-  console/terminal/presenter.cpp
-  console/terminal/key_decoder.cpp
-  console/terminal/escape_keys.cpp
-  console/terminal/terminal_codes.cpp
+  ${SELFDOC_VIDEO_SOURCES}
+  ${SELFDOC_TERMINAL_SOURCES}
   console/linux/kernel.cpp
   console/linux/environment.cpp
   console/linux/tty.cpp
@@ -81,35 +70,12 @@ function(selfdoc_static_viewer arch compiler strip_tool)
     -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-asynchronous-unwind-tables -fno-unwind-tables
     -fno-stack-protector -fno-pie -ffunction-sections -fdata-sections
     -Wall -Wextra -Wpedantic -I${PROJECT_SOURCE_DIR}/src)
-  set(sources)
-  foreach(source ${SELFDOC_CORE_SOURCES} ${SELFDOC_LINUX_VIEWER_SOURCES}
-          console/linux/syscall_${arch}.cpp console/linux/signal_return_${arch}.cpp)
-    list(APPEND sources ${PROJECT_SOURCE_DIR}/src/${source})
-  endforeach()
-  list(APPEND sources ${MANUAL_SEGMENT})
-  set(objects)
-  foreach(source ${sources})
-    file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${source})
-    string(REGEX REPLACE "[/.]" "_" name "${name}")
-    set(object ${out_dir}/obj/${name}.o)
-    add_custom_command(
-      OUTPUT ${object}
-      COMMAND ${compiler} ${flags} -MD -MF ${object}.d -c ${source} -o ${object}
-      DEPENDS ${source}
-      DEPFILE ${object}.d
-      COMMENT "Linux ${arch} viewer: compiling ${name}"
-      VERBATIM)
-    list(APPEND objects ${object})
-  endforeach()
+  selfdoc_freestanding_objects(objects COMPILER ${compiler} DIR ${out_dir} WHAT "Linux ${arch} viewer" FLAGS ${flags}
+    SOURCES ${SELFDOC_CORE_SOURCES} ${SELFDOC_LINUX_VIEWER_SOURCES}
+            console/linux/syscall_${arch}.cpp console/linux/signal_return_${arch}.cpp ${MANUAL_SEGMENT})
   # The block copies must not become calls of themselves.
-  set(runtime ${PROJECT_SOURCE_DIR}/src/programs/linux/runtime.cpp)
-  set(runtime_object ${out_dir}/obj/runtime.o)
-  add_custom_command(
-    OUTPUT ${runtime_object}
-    COMMAND ${compiler} ${flags} -fno-tree-loop-distribute-patterns -c ${runtime} -o ${runtime_object}
-    DEPENDS ${runtime}
-    COMMENT "Linux ${arch} viewer: compiling the run-time routines"
-    VERBATIM)
+  selfdoc_freestanding_objects(runtime_object COMPILER ${compiler} DIR ${out_dir} WHAT "Linux ${arch} viewer"
+    FLAGS ${flags} -fno-tree-loop-distribute-patterns SOURCES programs/linux/runtime.cpp)
   set(start ${PROJECT_SOURCE_DIR}/src/programs/linux/start_${arch}.S)
   set(start_object ${out_dir}/obj/start.o)
   add_custom_command(
@@ -127,12 +93,7 @@ function(selfdoc_static_viewer arch compiler strip_tool)
     DEPENDS ${start_object} ${runtime_object} ${objects}
     COMMENT "Linux ${arch} viewer: linking"
     VERBATIM)
-  add_custom_command(
-    OUTPUT ${template}
-    COMMAND ${strip_tool} --strip-all -o ${template} ${viewer}
-    DEPENDS ${viewer}
-    COMMENT "Linux ${arch} viewer: stripping the template mkselfdoc carries"
-    VERBATIM)
+  selfdoc_stripped_template(${strip_tool} ${viewer} ${template} "Linux ${arch} viewer")
   add_custom_target(selfdoc_linux_${arch} ALL DEPENDS ${viewer} ${template})
   set(SELFDOC_LINUX_${upper}_VIEWER ${viewer} PARENT_SCOPE)
   set(SELFDOC_LINUX_${upper}_TEMPLATE ${template} PARENT_SCOPE)

@@ -66,29 +66,10 @@ if(SELFDOC_WASM_BUILT)
     --target=wasm32 -std=c++20 -Os -mbulk-memory -ffreestanding -nostdinc -isystem ${wasm_include}
     -fno-exceptions -fno-rtti -fno-threadsafe-statics -ffunction-sections -fdata-sections
     -Wall -Wextra -Wpedantic -I${PROJECT_SOURCE_DIR}/src)
-  set(sources)
-  foreach(source ${SELFDOC_CORE_SOURCES}
-          console/video/pc_screen.cpp
-          console/wasm/browser_console.cpp
-          console/wasm/event_keys.cpp
-          console/wasm/printed_text.cpp
-          programs/wasm/browser_main.cpp)
-    list(APPEND sources ${PROJECT_SOURCE_DIR}/src/${source})
-  endforeach()
-  set(objects)
-  foreach(source ${sources})
-    file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR}/src ${source})
-    string(REGEX REPLACE "[/.]" "_" name "${name}")
-    set(object ${SELFDOC_WASM_DIR}/obj/${name}.o)
-    add_custom_command(
-      OUTPUT ${object}
-      COMMAND ${SELFDOC_WASM_CXX} ${flags} -MD -MF ${object}.d -c ${source} -o ${object}
-      DEPENDS ${source}
-      DEPFILE ${object}.d
-      COMMENT "Browser viewer: compiling ${name}"
-      VERBATIM)
-    list(APPEND objects ${object})
-  endforeach()
+  selfdoc_freestanding_objects(objects COMPILER ${SELFDOC_WASM_CXX} DIR ${SELFDOC_WASM_DIR} WHAT "Browser viewer"
+    FLAGS ${flags}
+    SOURCES ${SELFDOC_CORE_SOURCES} console/video/pc_screen.cpp ${SELFDOC_BROWSER_SOURCES}
+            programs/wasm/browser_main.cpp)
   set(exports)
   foreach(name ${SELFDOC_WASM_EXPORTS})
     list(APPEND exports --export=${name})
@@ -106,4 +87,3 @@ endif()
 
 # src/ includes this file; the tests and the benchmark beside it need to know.
 set(SELFDOC_WASM_BUILT ${SELFDOC_WASM_BUILT} PARENT_SCOPE)
-set(SELFDOC_WASM_MODULE ${SELFDOC_WASM_MODULE} PARENT_SCOPE)

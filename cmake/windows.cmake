@@ -11,18 +11,12 @@ option(SELFDOC_WINDOWS "Build the Windows viewer and let mkselfdoc pack --target
 set(SELFDOC_WINDOWS_BUILT OFF)
 set(SELFDOC_WINDOWS_VIEWER "")
 set(SELFDOC_WINDOWS_TEMPLATE "")
-set(SELFDOC_WINDOWS_INCBIN "")
 set(SELFDOC_WINDOWS_DIR ${PROJECT_BINARY_DIR}/windows)
 
 # The freestanding sources of the Windows viewer, relative to src/.
 set(SELFDOC_WINDOWS_VIEWER_SOURCES
-  console/video/pc_screen.cpp
-  console/video/size_notice.cpp
-  console/windows/console_keys.cpp
-  console/windows/console_window.cpp
-  console/windows/console_frame.cpp
-  console/windows/control_events.cpp
-  console/windows/key_queue.cpp
+  ${SELFDOC_VIDEO_SOURCES}
+  ${SELFDOC_WINDOWS_CONSOLE_SOURCES}
   console/win32/windows_console.cpp
   console/win32/windows_files.cpp
   console/win32/windows_process.cpp
@@ -32,14 +26,8 @@ set(SELFDOC_WINDOWS_VIEWER_SOURCES
 # The folder of the system's headers (windows.h) the cross compiler uses.
 function(selfdoc_windows_headers compiler result)
   set(${result} "" PARENT_SCOPE)
-  execute_process(COMMAND ${compiler} -E -Wp,-v -xc++ /dev/null
-                  ERROR_VARIABLE search OUTPUT_QUIET RESULT_VARIABLE failed)
-  if(failed)
-    return()
-  endif()
-  string(REGEX MATCHALL "\n [^\n]+" lines "${search}")
-  foreach(line ${lines})
-    string(STRIP "${line}" dir)
+  selfdoc_header_search(${compiler} search)
+  foreach(dir ${search})
     if(EXISTS ${dir}/windows.h)
       get_filename_component(dir ${dir} REALPATH)
       set(${result} ${dir} PARENT_SCOPE)
@@ -75,35 +63,12 @@ if(SELFDOC_WINDOWS_BUILT)
     -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-asynchronous-unwind-tables -fno-unwind-tables
     -fno-stack-protector -ffunction-sections
     -Wall -Wextra -Wpedantic -I${PROJECT_SOURCE_DIR}/src)
-  set(sources)
-  foreach(source ${SELFDOC_CORE_SOURCES} ${SELFDOC_WINDOWS_VIEWER_SOURCES})
-    list(APPEND sources ${PROJECT_SOURCE_DIR}/src/${source})
-  endforeach()
-  list(APPEND sources ${MANUAL_SEGMENT})
-  set(objects)
-  foreach(source ${sources})
-    file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${source})
-    string(REGEX REPLACE "[/.]" "_" name "${name}")
-    set(object ${SELFDOC_WINDOWS_DIR}/obj/${name}.o)
-    add_custom_command(
-      OUTPUT ${object}
-      COMMAND ${SELFDOC_WINDOWS_CXX} ${flags} -MD -MF ${object}.d -c ${source} -o ${object}
-      DEPENDS ${source}
-      DEPFILE ${object}.d
-      COMMENT "Windows viewer: compiling ${name}"
-      VERBATIM)
-    list(APPEND objects ${object})
-  endforeach()
+  selfdoc_freestanding_objects(objects COMPILER ${SELFDOC_WINDOWS_CXX} DIR ${SELFDOC_WINDOWS_DIR} WHAT "Windows viewer"
+    FLAGS ${flags} SOURCES ${SELFDOC_CORE_SOURCES} ${SELFDOC_WINDOWS_VIEWER_SOURCES} ${MANUAL_SEGMENT})
   # The block copies the compiler emits, the same as the static Linux
   # program's, must not become calls of themselves.
-  set(runtime ${PROJECT_SOURCE_DIR}/src/programs/linux/runtime.cpp)
-  set(runtime_object ${SELFDOC_WINDOWS_DIR}/obj/runtime.o)
-  add_custom_command(
-    OUTPUT ${runtime_object}
-    COMMAND ${SELFDOC_WINDOWS_CXX} ${flags} -fno-tree-loop-distribute-patterns -c ${runtime} -o ${runtime_object}
-    DEPENDS ${runtime}
-    COMMENT "Windows viewer: compiling the run-time routines"
-    VERBATIM)
+  selfdoc_freestanding_objects(runtime_object COMPILER ${SELFDOC_WINDOWS_CXX} DIR ${SELFDOC_WINDOWS_DIR}
+    WHAT "Windows viewer" FLAGS ${flags} -fno-tree-loop-distribute-patterns SOURCES programs/linux/runtime.cpp)
   set(SELFDOC_WINDOWS_VIEWER ${SELFDOC_WINDOWS_DIR}/selfdoc.exe)
   set(SELFDOC_WINDOWS_TEMPLATE ${SELFDOC_WINDOWS_DIR}/selfdoc.exe.template)
   # A console program for Windows 7 (6.1) and later; libgcc gives the
@@ -116,14 +81,9 @@ if(SELFDOC_WINDOWS_BUILT)
     DEPENDS ${runtime_object} ${objects}
     COMMENT "Windows viewer: linking"
     VERBATIM)
-  add_custom_command(
-    OUTPUT ${SELFDOC_WINDOWS_TEMPLATE}
-    COMMAND ${SELFDOC_WINDOWS_STRIP} --strip-all -o ${SELFDOC_WINDOWS_TEMPLATE} ${SELFDOC_WINDOWS_VIEWER}
-    DEPENDS ${SELFDOC_WINDOWS_VIEWER}
-    COMMENT "Windows viewer: stripping the template mkselfdoc carries"
-    VERBATIM)
+  selfdoc_stripped_template(${SELFDOC_WINDOWS_STRIP} ${SELFDOC_WINDOWS_VIEWER} ${SELFDOC_WINDOWS_TEMPLATE}
+                            "Windows viewer")
   add_custom_target(selfdoc_windows ALL DEPENDS ${SELFDOC_WINDOWS_VIEWER} ${SELFDOC_WINDOWS_TEMPLATE})
-  set(SELFDOC_WINDOWS_INCBIN "    .incbin \"${SELFDOC_WINDOWS_TEMPLATE}\"")
 endif()
 
 # src/ includes this file; the tests and the benchmark beside it need to know.

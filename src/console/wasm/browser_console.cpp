@@ -57,11 +57,6 @@ bool BrowserConsole::create_file(const char* name, FileHandle& handle)
     return true;
 }
 
-bool BrowserConsole::open_file(const char* /*name*/, FileHandle& /*handle*/)
-{
-    return false;
-}
-
 int32_t BrowserConsole::write_file(FileHandle handle, const uint8_t* bytes, uint16_t count)
 {
     if (handle != output_handle || m_output == Output::none)

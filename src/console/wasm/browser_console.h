@@ -1,7 +1,8 @@
 // The PC screen of the browser page: the cells the page shows, and print
 // handed to the page, a file name becoming a download and the printer
 // names the print dialog. Keys come in through press_key; nothing here
-// waits for one.
+// waits for one, and a read finds none, as on the screen alone. The page
+// has no files to open.
 #pragma once
 
 #include <stdint.h>
@@ -15,15 +16,11 @@ class BrowserConsole final : public ScreenConsole {
 public:
     explicit BrowserConsole(PageServices& page) : m_page(page) {}
 
-    // The page hands keys to press_key; a read finds none.
-    KeyRead read_key() override { return KeyRead{.ended = true}; }
     // LPT1, LPT2 and PRN open the print dialog, NUL takes the bytes and
     // keeps none, any other name is a download under its last part (behind
     // the last slash or backslash); an empty last part is refused, as a
     // folder is. One output at a time.
     bool create_file(const char* name, FileHandle& handle) override;
-    // The page has no files to open.
-    bool open_file(const char* name, FileHandle& handle) override;
     int32_t write_file(FileHandle handle, const uint8_t* bytes, uint16_t count) override;
     void close_file(FileHandle handle) override;
 

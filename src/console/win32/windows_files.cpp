@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "rules/code_page_437.h"
+#include "state/input_field.h"
 
 namespace selfdoc {
 
@@ -12,8 +13,9 @@ namespace {
 constexpr int most_files = 4;
 HANDLE open_handles[most_files] = {};
 
-// The longest name the print field holds, and room for its end.
-constexpr int name_capacity = 80;
+// Room for the longest name the print field holds and its end: the field's
+// places, the last of which always ends the name.
+constexpr int name_capacity = static_cast<int>(decltype(TargetField::places)::size());
 
 // The typed name's code page 437 bytes as UTF-16; false for an empty name
 // or one too long.

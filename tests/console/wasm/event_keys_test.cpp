@@ -12,6 +12,12 @@ constexpr EventModifiers shift{.shift = true};
 constexpr EventModifiers ctrl{.ctrl = true};
 constexpr EventModifiers alt{.alt = true};
 
+// The event's modifiers for the keyboard table's, without AltGr.
+EventModifiers held_in_event(Modifiers modifiers)
+{
+    return EventModifiers{.shift = modifiers.shift, .ctrl = modifiers.ctrl, .alt = modifiers.alt};
+}
+
 // A browser's key events, KeyboardEvent.code and .key, as BIOS pairs: the
 // place from the code, the modifiers as the keyboard table has them, the
 // character from what the layout types.
@@ -102,8 +108,7 @@ TEST(EventKeys, TheKeyboardTableDecides)
     const Modifiers held[] = {{}, {.shift = true}, {.alt = true}, {.ctrl = true}};
     for (const Place& place : places) {
         for (const Modifiers modifiers : held) {
-            const Key key =
-                key_for_event(place.code, 0, {modifiers.shift, modifiers.ctrl, modifiers.alt, false});
+            const Key key = key_for_event(place.code, 0, held_in_event(modifiers));
             EXPECT_EQ(key, bios_key(press_of(place.key, modifiers))) << place.code;
         }
     }
@@ -113,10 +118,7 @@ TEST(EventKeys, TheKeyboardTableDecides)
             KeyPress press = press_for_character(letter);
             press.modifiers = modifiers;
             const char32_t typed = modifiers.shift ? letter - 'a' + 'A' : letter;
-            EXPECT_EQ(
-                key_for_event(code.c_str(), typed, {modifiers.shift, modifiers.ctrl, modifiers.alt, false}),
-                bios_key(press))
-                << code;
+            EXPECT_EQ(key_for_event(code.c_str(), typed, held_in_event(modifiers)), bios_key(press)) << code;
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "console/windows/console_keys.h"
 #include "console/windows/console_window.h"
 #include "console/windows/control_events.h"
+#include "console/windows/key_events.h"
 #include "console/windows/key_queue.h"
 
 namespace selfdoc {
@@ -93,16 +94,6 @@ TEST(ControlEvents, CtrlCIsAKeyTheRestAreWaysOut)
     EXPECT_EQ(typed, (Key{scan::letter_c, 0x03}));
 }
 
-ConsoleKeyEvent key_down(uint16_t code, char16_t character, uint16_t repeats = 1)
-{
-    ConsoleKeyEvent event;
-    event.key_down = true;
-    event.virtual_key = code;
-    event.character = character;
-    event.repeat_count = repeats;
-    return event;
-}
-
 std::vector<Key> taken(KeyQueue& queue, bool small)
 {
     std::vector<Key> keys;
@@ -117,10 +108,8 @@ TEST(KeyQueue, RepeatsBecomeKeysAndTheSmallWindowKeepsOnlyEsc)
     const Key page_down{scan::page_down, 0};
     const Key esc{scan::esc, 0x1B};
     KeyQueue queue;
-    queue.push_event(key_down(virtual_key::page_down, 0, 3));
-    ConsoleKeyEvent released = key_down(virtual_key::page_down, 0, 3);
-    released.key_down = false;
-    queue.push_event(released);
+    queue.push_event(key_down(virtual_key::page_down, 0, 0, 3));
+    queue.push_event(key_up(virtual_key::page_down, 0, 0, 3));
     queue.push_event(key_down(virtual_key::shift, 0));
     EXPECT_EQ(taken(queue, false), (std::vector<Key>{page_down, page_down, page_down}));
 
@@ -133,9 +122,9 @@ TEST(KeyQueue, RepeatsBecomeKeysAndTheSmallWindowKeepsOnlyEsc)
 
     // A key held for longer than the queue holds fills it, and no more.
     EXPECT_EQ(queue.room(), KeyQueue::capacity);
-    queue.push_event(key_down(virtual_key::down, 0, 10));
+    queue.push_event(key_down(virtual_key::down, 0, 0, 10));
     EXPECT_EQ(queue.room(), KeyQueue::capacity - 10);
-    queue.push_event(key_down(virtual_key::down, 0, 1000));
+    queue.push_event(key_down(virtual_key::down, 0, 0, 1000));
     EXPECT_EQ(queue.room(), 0U);
     EXPECT_EQ(taken(queue, false).size(), KeyQueue::capacity);
 }

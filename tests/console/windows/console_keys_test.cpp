@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/windows/console_keys.h"
+#include "console/windows/key_events.h"
 
 namespace selfdoc {
 namespace {
@@ -19,23 +20,6 @@ struct KeyCase {
     ConsoleKeyEvent event;
     Key expected;
 };
-
-ConsoleKeyEvent down(uint16_t code, char16_t character = 0, uint32_t state = 0)
-{
-    ConsoleKeyEvent event;
-    event.key_down = true;
-    event.virtual_key = code;
-    event.character = character;
-    event.control_state = state;
-    return event;
-}
-
-ConsoleKeyEvent up(uint16_t code, char16_t character = 0, uint32_t state = 0)
-{
-    ConsoleKeyEvent event = down(code, character, state);
-    event.key_down = false;
-    return event;
-}
 
 constexpr uint16_t letter(char c)
 {
@@ -56,84 +40,84 @@ const std::vector<KeyCase>& key_cases()
 {
     static const std::vector<KeyCase> cases{
         // Command letters count by their place: every form of T prints.
-        {"t", down(letter('t'), u't'), {0x14, 't'}},
-        {"Shift+T", down(letter('t'), u'T', ck::shift), {0x14, 'T'}},
-        {"T with CapsLock", down(letter('t'), u'T', ck::caps_lock), {0x14, 'T'}},
-        {"Ctrl+T", down(letter('t'), 0x14, ck::left_ctrl), {0x14, 0x14}},
-        {"right Ctrl+T", down(letter('t'), 0x14, ck::right_ctrl), {0x14, 0x14}},
-        {"Alt+T", down(letter('t'), u't', ck::left_alt), {0x14, 0}},
-        {"Alt+Shift+N", down(letter('n'), u'N', ck::left_alt | ck::shift), {0x31, 0}},
-        {"Ctrl+C as a key", down(letter('c'), 0x03, ck::left_ctrl), {0x2E, 0x03}},
+        {"t", key_down(letter('t'), u't'), {0x14, 't'}},
+        {"Shift+T", key_down(letter('t'), u'T', ck::shift), {0x14, 'T'}},
+        {"T with CapsLock", key_down(letter('t'), u'T', ck::caps_lock), {0x14, 'T'}},
+        {"Ctrl+T", key_down(letter('t'), 0x14, ck::left_ctrl), {0x14, 0x14}},
+        {"right Ctrl+T", key_down(letter('t'), 0x14, ck::right_ctrl), {0x14, 0x14}},
+        {"Alt+T", key_down(letter('t'), u't', ck::left_alt), {0x14, 0}},
+        {"Alt+Shift+N", key_down(letter('n'), u'N', ck::left_alt | ck::shift), {0x31, 0}},
+        {"Ctrl+C as a key", key_down(letter('c'), 0x03, ck::left_ctrl), {0x2E, 0x03}},
         {"Ctrl+C from the control event", ctrl_c_key_event(), {0x2E, 0x03}},
-        {"Ctrl+2 types NUL", down(vk::digit_0 + 2, 0, ck::left_ctrl), {0x03, 0x00}},
-        {"Ctrl+1 is nothing", down(vk::digit_0 + 1, 0, ck::left_ctrl), {}},
-        {"Alt+1", down(vk::digit_0 + 1, u'1', ck::left_alt), {0x78, 0}},
+        {"Ctrl+2 types NUL", key_down(vk::digit_0 + 2, 0, ck::left_ctrl), {0x03, 0x00}},
+        {"Ctrl+1 is nothing", key_down(vk::digit_0 + 1, 0, ck::left_ctrl), {}},
+        {"Alt+1", key_down(vk::digit_0 + 1, u'1', ck::left_alt), {0x78, 0}},
         // Typed characters: what the key typed, at the US key that types it.
-        {"7", down(vk::digit_0 + 7, u'7'), {0x08, '7'}},
-        {"Shift+1 types !", down(vk::digit_0 + 1, u'!', ck::shift), {0x02, '!'}},
-        {"; on its key", down(vk::oem_1, u';'), {0x27, ';'}},
-        {"Shift+/ types ?", down(vk::oem_2, u'?', ck::shift), {0x35, '?'}},
-        {"AltGr+Q types @", down(letter('q'), u'@', ck::right_alt | ck::left_ctrl), {0x03, '@'}},
-        {"a glyph of the code page", down(vk::oem_7, u'\u00E9'), {0x00, 0x82}},
-        {"a character without a glyph", down(vk::oem_7, u'\u20AC'), {}},
-        {"a dead key", down(vk::oem_7, 0), {}},
-        {"Alt and the keypad make a character", up(vk::menu, u'\u00FC'), {0x00, 0x81}},
-        {"a released letter", up(letter('t'), u't'), {}},
-        {"Shift alone", down(vk::shift, 0, ck::shift), {}},
-        {"Ctrl alone", down(vk::control, 0, ck::left_ctrl), {}},
-        {"Alt alone", down(vk::menu, 0, ck::left_alt), {}},
-        {"Ctrl+Break as a key", down(vk::cancel, 0x03, ck::left_ctrl), {}},
+        {"7", key_down(vk::digit_0 + 7, u'7'), {0x08, '7'}},
+        {"Shift+1 types !", key_down(vk::digit_0 + 1, u'!', ck::shift), {0x02, '!'}},
+        {"; on its key", key_down(vk::oem_1, u';'), {0x27, ';'}},
+        {"Shift+/ types ?", key_down(vk::oem_2, u'?', ck::shift), {0x35, '?'}},
+        {"AltGr+Q types @", key_down(letter('q'), u'@', ck::right_alt | ck::left_ctrl), {0x03, '@'}},
+        {"a glyph of the code page", key_down(vk::oem_7, u'\u00E9'), {0x00, 0x82}},
+        {"a character without a glyph", key_down(vk::oem_7, u'\u20AC'), {}},
+        {"a dead key", key_down(vk::oem_7, 0), {}},
+        {"Alt and the keypad make a character", key_up(vk::menu, u'\u00FC'), {0x00, 0x81}},
+        {"a released letter", key_up(letter('t'), u't'), {}},
+        {"Shift alone", key_down(vk::shift, 0, ck::shift), {}},
+        {"Ctrl alone", key_down(vk::control, 0, ck::left_ctrl), {}},
+        {"Alt alone", key_down(vk::menu, 0, ck::left_alt), {}},
+        {"Ctrl+Break as a key", key_down(vk::cancel, 0x03, ck::left_ctrl), {}},
         // The keys that type no character of their own.
-        {"Esc", down(vk::escape, 0x1B), {0x01, 0x1B}},
-        {"Esc without its character", down(vk::escape, 0), {0x01, 0x1B}},
-        {"Enter", down(vk::enter, 0x0D), {0x1C, 0x0D}},
-        {"Ctrl+Enter", down(vk::enter, 0x0A, ck::left_ctrl), {0x1C, 0x0A}},
-        {"Backspace", down(vk::backspace, 0x08), {0x0E, 0x08}},
-        {"Tab", down(vk::tab, 0x09), {0x0F, 0x09}},
-        {"Shift+Tab", down(vk::tab, 0x09, ck::shift), {0x0F, 0x00}},
-        {"Space", down(vk::space, u' '), {0x39, ' '}},
-        {"F1", down(function(1)), {0x3B, 0}},
-        {"F10", down(function(10)), {0x44, 0}},
-        {"Shift+F1", down(function(1), 0, ck::shift), {0x54, 0}},
-        {"Ctrl+F1", down(function(1), 0, ck::left_ctrl), {0x5E, 0}},
-        {"Alt+F10", down(function(10), 0, ck::left_alt), {0x71, 0}},
-        {"F11", down(function(11)), {0x85, 0}},
-        {"F12", down(function(12)), {0x86, 0}},
-        {"Shift+F11", down(function(11), 0, ck::shift), {0x87, 0}},
-        {"Ctrl+F12", down(function(12), 0, ck::left_ctrl), {0x8A, 0}},
-        {"Alt+F12", down(function(12), 0, ck::left_alt), {0x8C, 0}},
-        {"F13 is nothing", down(function(13)), {}},
-        {"gray Up", down(vk::up, 0, ck::enhanced), {0x48, 0}},
-        {"gray PgDn", down(vk::page_down, 0, ck::enhanced), {0x51, 0}},
-        {"gray Home with Ctrl", down(vk::home, 0, ck::enhanced | ck::left_ctrl), {0x77, 0}},
-        {"gray Delete", down(vk::del, 0, ck::enhanced), {0x53, 0}},
-        {"gray Insert", down(vk::insert, 0, ck::enhanced), {0x52, 0}},
-        {"Ctrl+Left", down(vk::left, 0, ck::enhanced | ck::left_ctrl), {0x73, 0}},
-        {"Ctrl+PgUp", down(vk::page_up, 0, ck::enhanced | ck::left_ctrl), {0x84, 0}},
+        {"Esc", key_down(vk::escape, 0x1B), {0x01, 0x1B}},
+        {"Esc without its character", key_down(vk::escape, 0), {0x01, 0x1B}},
+        {"Enter", key_down(vk::enter, 0x0D), {0x1C, 0x0D}},
+        {"Ctrl+Enter", key_down(vk::enter, 0x0A, ck::left_ctrl), {0x1C, 0x0A}},
+        {"Backspace", key_down(vk::backspace, 0x08), {0x0E, 0x08}},
+        {"Tab", key_down(vk::tab, 0x09), {0x0F, 0x09}},
+        {"Shift+Tab", key_down(vk::tab, 0x09, ck::shift), {0x0F, 0x00}},
+        {"Space", key_down(vk::space, u' '), {0x39, ' '}},
+        {"F1", key_down(function(1)), {0x3B, 0}},
+        {"F10", key_down(function(10)), {0x44, 0}},
+        {"Shift+F1", key_down(function(1), 0, ck::shift), {0x54, 0}},
+        {"Ctrl+F1", key_down(function(1), 0, ck::left_ctrl), {0x5E, 0}},
+        {"Alt+F10", key_down(function(10), 0, ck::left_alt), {0x71, 0}},
+        {"F11", key_down(function(11)), {0x85, 0}},
+        {"F12", key_down(function(12)), {0x86, 0}},
+        {"Shift+F11", key_down(function(11), 0, ck::shift), {0x87, 0}},
+        {"Ctrl+F12", key_down(function(12), 0, ck::left_ctrl), {0x8A, 0}},
+        {"Alt+F12", key_down(function(12), 0, ck::left_alt), {0x8C, 0}},
+        {"F13 is nothing", key_down(function(13)), {}},
+        {"gray Up", key_down(vk::up, 0, ck::enhanced), {0x48, 0}},
+        {"gray PgDn", key_down(vk::page_down, 0, ck::enhanced), {0x51, 0}},
+        {"gray Home with Ctrl", key_down(vk::home, 0, ck::enhanced | ck::left_ctrl), {0x77, 0}},
+        {"gray Delete", key_down(vk::del, 0, ck::enhanced), {0x53, 0}},
+        {"gray Insert", key_down(vk::insert, 0, ck::enhanced), {0x52, 0}},
+        {"Ctrl+Left", key_down(vk::left, 0, ck::enhanced | ck::left_ctrl), {0x73, 0}},
+        {"Ctrl+PgUp", key_down(vk::page_up, 0, ck::enhanced | ck::left_ctrl), {0x84, 0}},
         // The keypad with NumLock on types digits on the cursor keys' codes.
-        {"keypad 7, NumLock on", down(numpad(7), u'7', ck::num_lock), {0x47, '7'}},
-        {"keypad 3, NumLock on", down(numpad(3), u'3', ck::num_lock), {0x51, '3'}},
-        {"keypad 0, NumLock on", down(numpad(0), u'0', ck::num_lock), {0x52, '0'}},
-        {"keypad 5, NumLock on", down(numpad(5), u'5', ck::num_lock), {0x4C, '5'}},
-        {"keypad point, NumLock on", down(vk::decimal, u'.', ck::num_lock), {0x53, '.'}},
-        {"Shift+keypad 8, NumLock on", down(vk::up, 0, ck::num_lock | ck::shift), {0x48, 0}},
-        {"Ctrl+keypad 9, NumLock on", down(numpad(9), 0, ck::num_lock | ck::left_ctrl), {0x84, 0}},
-        {"Alt+keypad 1 while a character is made", down(numpad(1), 0, ck::num_lock | ck::left_alt), {}},
+        {"keypad 7, NumLock on", key_down(numpad(7), u'7', ck::num_lock), {0x47, '7'}},
+        {"keypad 3, NumLock on", key_down(numpad(3), u'3', ck::num_lock), {0x51, '3'}},
+        {"keypad 0, NumLock on", key_down(numpad(0), u'0', ck::num_lock), {0x52, '0'}},
+        {"keypad 5, NumLock on", key_down(numpad(5), u'5', ck::num_lock), {0x4C, '5'}},
+        {"keypad point, NumLock on", key_down(vk::decimal, u'.', ck::num_lock), {0x53, '.'}},
+        {"Shift+keypad 8, NumLock on", key_down(vk::up, 0, ck::num_lock | ck::shift), {0x48, 0}},
+        {"Ctrl+keypad 9, NumLock on", key_down(numpad(9), 0, ck::num_lock | ck::left_ctrl), {0x84, 0}},
+        {"Alt+keypad 1 while a character is made", key_down(numpad(1), 0, ck::num_lock | ck::left_alt), {}},
         // With NumLock off, the cursor keys.
-        {"keypad 7, NumLock off", down(vk::home), {0x47, 0}},
-        {"keypad 2, NumLock off", down(vk::down), {0x50, 0}},
-        {"keypad 5, NumLock off", down(vk::clear), {0x4C, 0}},
-        {"keypad point, NumLock off", down(vk::del), {0x53, 0}},
-        {"Ctrl+keypad 5, NumLock off", down(vk::clear, 0, ck::left_ctrl), {0x8F, 0}},
+        {"keypad 7, NumLock off", key_down(vk::home), {0x47, 0}},
+        {"keypad 2, NumLock off", key_down(vk::down), {0x50, 0}},
+        {"keypad 5, NumLock off", key_down(vk::clear), {0x4C, 0}},
+        {"keypad point, NumLock off", key_down(vk::del), {0x53, 0}},
+        {"Ctrl+keypad 5, NumLock off", key_down(vk::clear, 0, ck::left_ctrl), {0x8F, 0}},
         // The keypad's operators and Enter, whatever NumLock says.
-        {"keypad /", down(vk::divide, u'/', ck::enhanced), {0x35, '/'}},
-        {"keypad *", down(vk::multiply, u'*'), {0x37, '*'}},
-        {"keypad -", down(vk::subtract, u'-'), {0x4A, '-'}},
-        {"keypad +", down(vk::add, u'+'), {0x4E, '+'}},
-        {"Ctrl+keypad +", down(vk::add, 0, ck::left_ctrl), {0x90, 0}},
-        {"keypad Enter", down(vk::enter, 0x0D, ck::enhanced), {0x1C, 0x0D}},
-        {"Alt+keypad Enter", down(vk::enter, 0, ck::enhanced | ck::left_alt), {0xA6, 0}},
-        {"Alt+Enter", down(vk::enter, 0, ck::left_alt), {0x1C, 0}},
+        {"keypad /", key_down(vk::divide, u'/', ck::enhanced), {0x35, '/'}},
+        {"keypad *", key_down(vk::multiply, u'*'), {0x37, '*'}},
+        {"keypad -", key_down(vk::subtract, u'-'), {0x4A, '-'}},
+        {"keypad +", key_down(vk::add, u'+'), {0x4E, '+'}},
+        {"Ctrl+keypad +", key_down(vk::add, 0, ck::left_ctrl), {0x90, 0}},
+        {"keypad Enter", key_down(vk::enter, 0x0D, ck::enhanced), {0x1C, 0x0D}},
+        {"Alt+keypad Enter", key_down(vk::enter, 0, ck::enhanced | ck::left_alt), {0xA6, 0}},
+        {"Alt+Enter", key_down(vk::enter, 0, ck::left_alt), {0x1C, 0}},
     };
     return cases;
 }
@@ -152,13 +136,13 @@ TEST(ConsoleKeys, EveryLetterAndDigitKeyIsTheTablesKey)
     const char* scans = "\x1E\x30\x2E\x20\x12\x21\x22\x23\x17\x24\x25\x26\x32\x31\x18\x19\x10\x13\x1F\x14\x16"
                         "\x2F\x11\x2D\x15\x2C";
     for (char c = 'a'; c <= 'z'; ++c) {
-        const Key key = bios_key_for(down(letter(c), static_cast<char16_t>(c)));
+        const Key key = bios_key_for(key_down(letter(c), static_cast<char16_t>(c)));
         EXPECT_EQ(key.scan, static_cast<uint8_t>(scans[c - 'a'])) << c;
         EXPECT_EQ(key.character, static_cast<uint8_t>(c)) << c;
     }
     for (int digit = 0; digit <= 9; ++digit) {
         const Key key = bios_key_for(
-            down(static_cast<uint16_t>(vk::digit_0 + digit), static_cast<char16_t>('0' + digit)));
+            key_down(static_cast<uint16_t>(vk::digit_0 + digit), static_cast<char16_t>('0' + digit)));
         EXPECT_EQ(key.scan, digit == 0 ? 0x0B : 1 + digit) << digit;
     }
 }
