@@ -134,12 +134,13 @@ int32_t write_to_spooler(int fd, const uint8_t* bytes, uint16_t count)
     SpoolerText text(bytes, count);
     uint8_t piece[spooler_piece_capacity];
     while (!text.done()) {
+        // What went out before this piece: a piece cut short counts as
+        // not sent, since its bytes no longer match the document's.
+        const size_t sent = text.consumed();
         const size_t length = text.next_piece(piece, sizeof piece);
         const long written = write_whole(fd, piece, static_cast<long>(length));
-        if (written < 0)
-            return text.consumed() == 0 ? -1 : static_cast<int32_t>(text.consumed());
         if (written < static_cast<long>(length))
-            return static_cast<int32_t>(text.consumed());
+            return written < 0 && sent == 0 ? -1 : static_cast<int32_t>(sent);
     }
     return count;
 }
