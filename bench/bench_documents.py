@@ -3,6 +3,12 @@ same on every run, and the viewer's room for a document."""
 
 import random
 
+# The host viewer's block: its room, from the block's fixed place to the
+# stack reserve, the header's bytes and the end-of-file line's.
+BLOCK_ROOM = 0xF000 - 0x0CE9
+BLOCK_HEADER = 12
+END_OF_FILE_LINE = 11
+
 WORDS = (
     "the a of to and in is that it for as with on by this be are from or at "
     "an which screen line page text document viewer terminal reader window "
@@ -17,20 +23,25 @@ WORDS = (
 ).split()
 
 
+class Lines(list):
+    """Lines as they are generated, and the bytes they make with LF ends."""
+
+    size = 0
+
+    def append(self, line):
+        super().append(line)
+        self.size += len(line) + 1
+
+
 def prose_lines(size, seed):
     """Deterministic varied prose: paragraphs of lines of at most 76
     characters, some headings and indented examples, about size bytes."""
     rng = random.Random(seed)
-    lines = []
-    total = 0
+    lines = Lines()
+    add = lines.append
     section = 0
 
-    def add(line):
-        nonlocal total
-        lines.append(line)
-        total += len(line) + 1
-
-    while total < size:
+    while lines.size < size:
         if rng.random() < 0.12:
             section += 1
             title = " ".join(rng.choice(WORDS) for _ in range(rng.randint(2, 5)))
@@ -55,7 +66,7 @@ def prose_lines(size, seed):
                 line = candidate
         add(indent + line + ".")
         add("")
-    return lines
+    return list(lines)
 
 
 def table_lines(size, seed):
@@ -66,16 +77,11 @@ def table_lines(size, seed):
     head = "| Entry  | Item                 | Date       |  Count |      Amount |"
     items = ["bolts, hex M6", "washers, flat", "brackets, steel", "hinges, brass",
              "screws, wood 40", "nuts, lock M8", "rivets, blind", "pins, split"]
-    lines = []
-    total = 0
+    lines = Lines()
+    add = lines.append
     entry = 0
 
-    def add(line):
-        nonlocal total
-        lines.append(line)
-        total += len(line) + 1
-
-    while total < size:
+    while lines.size < size:
         if len(lines) % 22 == 0:
             add(rule)
             add(head)
@@ -87,7 +93,7 @@ def table_lines(size, seed):
         date = f"2024-{rng.randint(1, 12):02d}-{rng.randint(1, 28):02d}"
         add(f"| {entry:06d} | {rng.choice(items):<20} | {date} | {rng.randint(1, 999):>6} |"
             f" {rng.randint(1, 999999) / 100:>11.2f} |")
-    return lines
+    return list(lines)
 
 
 def write_lines(path, lines):
@@ -95,9 +101,14 @@ def write_lines(path, lines):
         out.write("\n".join(lines) + "\n")
 
 
+def block_bytes(stored_bytes, lines):
+    """The block of lines whose stored text (CR LF ends) has stored_bytes:
+    the header, the text, the end-of-file line and 2 bytes a line, that
+    line included."""
+    return BLOCK_HEADER + stored_bytes + END_OF_FILE_LINE + 2 * (lines + 1)
+
+
 def fits_viewer(lines):
-    """The viewer's room for a document, as its manual states it: 12 header
-    bytes, the text with CR LF line ends, an 11-byte end-of-file line and 2
-    bytes a line must fit in 58,135 bytes."""
-    size = sum(len(line) + 2 for line in lines)
-    return 12 + size + 11 + 2 * (len(lines) + 1) <= 58135
+    """Whether the lines fit the viewer's room for a document, as its manual
+    states it: 58,135 bytes of block."""
+    return block_bytes(sum(len(line) + 2 for line in lines), len(lines)) <= BLOCK_ROOM

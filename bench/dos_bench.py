@@ -18,11 +18,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "programs", "dos"))
 import real_mode_pc  # noqa: E402
 from dos_documents import full_size_document  # noqa: E402
-
-
-def keys(screen_tool, script):
-    out = subprocess.run([screen_tool, "keys", script], capture_output=True, check=True).stdout.decode().split()
-    return [(int(out[i], 16), int(out[i + 1], 16)) for i in range(0, len(out), 2)]
+from key_scripts import script_keys  # noqa: E402
 
 
 def redraw_instructions(program, home):
@@ -42,7 +38,7 @@ def main():
         full_size = os.path.join(work, "full-size.txt")
         with open(full_size, "w", encoding="ascii") as f:
             f.write(full_size_document())
-        home = keys(args.screen_tool, "Home")
+        home = script_keys(args.screen_tool, "Home")
         print("DOS programs (mkselfdoc pack --target dos)")
         print(f"  {'document':<34} {'document':>10} {'program':>10} {'start-up':>12} {'full redraw':>12}")
         for name, path in (("built-in manual", args.manual), ("42,098 bytes in 991 lines", full_size)):

@@ -22,15 +22,9 @@ import sys
 import tempfile
 import time
 
-BLOCK_ROOM = 0xF000 - 0x0CE9   # the host viewer's room for a block
-BLOCK_HEADER = 12
-END_OF_FILE_LINE = 11
+from bench_documents import BLOCK_ROOM, block_bytes
+
 TARGET_MS = 50.0
-
-
-def block_bytes(stored_bytes, lines):
-    """The block of lines whose stored text (CR LF ends) has stored_bytes."""
-    return BLOCK_HEADER + stored_bytes + END_OF_FILE_LINE + 2 * (lines + 1)
 
 
 def fill_one_line(piece, glyph_bytes=None):

@@ -9,6 +9,12 @@ namespace {
 
 constexpr int8_t last_control_character = 0x1B;
 
+// The characters a field takes: 0x1C to 0x7F, read as a signed byte.
+bool typable(uint8_t character)
+{
+    return static_cast<int8_t>(character) > last_control_character;
+}
+
 // The edit as the rules see it: the record, the shared mode, the index.
 struct EditState {
     FieldView& field;
@@ -84,7 +90,7 @@ FieldStep typed(EditState& edit, uint8_t character)
 {
     if (edit.index >= edit.field.capacity())
         return {};
-    if (static_cast<int8_t>(character) <= last_control_character)
+    if (!typable(character))
         return {};
     FieldStep step;
     if (edit.insert_mode == insert_mode_on) {
@@ -144,7 +150,7 @@ bool field_uses_key(Key key)
         if (row_matches(row, key))
             return true;
     }
-    return static_cast<int8_t>(key.character) > last_control_character;
+    return typable(key.character);
 }
 
 void begin_field_edit(Console& console, FieldEdit& edit, FieldView field, PromptFinish finish)

@@ -159,7 +159,9 @@ Key pc_key(PcKey which, Modifiers modifiers)
     return modifiers.shift ? columns.shifted : columns.normal;
 }
 
-KeyPress typewriter_press(char base, Modifiers modifiers = {})
+} // namespace
+
+KeyPress press_of_typewriter(char base, Modifiers modifiers)
 {
     KeyPress press;
     press.valid = true;
@@ -167,8 +169,6 @@ KeyPress typewriter_press(char base, Modifiers modifiers = {})
     press.modifiers = modifiers;
     return press;
 }
-
-} // namespace
 
 KeyPress press_of(PcKey key, Modifiers modifiers)
 {
@@ -209,9 +209,9 @@ KeyPress press_for_character(char character)
     if (character == ' ')
         return press_of(PcKey::space);
     if (const TypewriterKey* entry = find_typewriter(character, false))
-        return typewriter_press(entry->base);
+        return press_of_typewriter(entry->base);
     if (const TypewriterKey* entry = find_typewriter(character, true))
-        return typewriter_press(entry->base, Modifiers{.shift = true});
+        return press_of_typewriter(entry->base, Modifiers{.shift = true});
     return {};
 }
 
@@ -219,7 +219,7 @@ KeyPress press_for_byte(uint8_t byte)
 {
     switch (byte) {
     case 0x00:
-        return typewriter_press('2', Modifiers{.ctrl = true});
+        return press_of_typewriter('2', Modifiers{.ctrl = true});
     case 0x08:
     case 0x7F:
         return press_of(PcKey::backspace);
@@ -235,7 +235,7 @@ KeyPress press_for_byte(uint8_t byte)
     if (byte < 0x20) {
         for (const TypewriterKey& entry : typewriter_table) {
             if (entry.ctrl == byte)
-                return typewriter_press(entry.base, Modifiers{.ctrl = true});
+                return press_of_typewriter(entry.base, Modifiers{.ctrl = true});
         }
         return {};
     }

@@ -80,6 +80,9 @@ struct KeyPress {
 };
 
 [[nodiscard]] KeyPress press_of(PcKey key, Modifiers modifiers = {});
+// The typewriter key that types base unshifted ('a', '1', ';'), with the
+// modifiers held.
+[[nodiscard]] KeyPress press_of_typewriter(char base, Modifiers modifiers = {});
 // F1 plus the index, for F1-F12.
 [[nodiscard]] PcKey function_key(int index);
 // The keypad digit key, NumLock on.

@@ -14,6 +14,23 @@ uint16_t near_address(const void* pointer)
 
 constexpr uint8_t video_page = 0;
 
+// Video 06h or 07h: the window's rows moved by count, the freed rows in fill.
+void scroll_window(uint8_t function, uint8_t count, Window window, uint8_t fill)
+{
+    Registers r{pair(function, count), high(fill), pair(window.top, window.left),
+                pair(window.bottom, window.right)};
+    video_service(r);
+}
+
+// DOS 3Ch or 3Dh: the handle of the file the call opens.
+bool open_handle(Registers r, FileHandle& handle)
+{
+    if (!dos_service(r))
+        return false;
+    handle = r.ax;
+    return true;
+}
+
 } // namespace
 
 void DosConsole::set_cursor(uint8_t row, uint8_t column)
@@ -31,16 +48,12 @@ CursorPosition DosConsole::read_cursor() const
 
 void DosConsole::scroll_up(uint8_t count, Window window, uint8_t fill)
 {
-    Registers r{pair(0x06, count), high(fill), pair(window.top, window.left),
-                pair(window.bottom, window.right)};
-    video_service(r);
+    scroll_window(0x06, count, window, fill);
 }
 
 void DosConsole::scroll_down(uint8_t count, Window window, uint8_t fill)
 {
-    Registers r{pair(0x07, count), high(fill), pair(window.top, window.left),
-                pair(window.bottom, window.right)};
-    video_service(r);
+    scroll_window(0x07, count, window, fill);
 }
 
 void DosConsole::write_char_attr(uint8_t character, uint8_t attribute, uint16_t count)
@@ -73,20 +86,12 @@ void DosConsole::display_string(const uint8_t* text)
 
 bool DosConsole::create_file(const char* name, FileHandle& handle)
 {
-    Registers r{high(0x3C), 0, 0, near_address(name)};
-    if (!dos_service(r))
-        return false;
-    handle = r.ax;
-    return true;
+    return open_handle(Registers{high(0x3C), 0, 0, near_address(name)}, handle);
 }
 
 bool DosConsole::open_file(const char* name, FileHandle& handle)
 {
-    Registers r{pair(0x3D, 0x02), 0, 0, near_address(name)};
-    if (!dos_service(r))
-        return false;
-    handle = r.ax;
-    return true;
+    return open_handle(Registers{pair(0x3D, 0x02), 0, 0, near_address(name)}, handle);
 }
 
 int32_t DosConsole::write_file(FileHandle handle, const uint8_t* bytes, uint16_t count)

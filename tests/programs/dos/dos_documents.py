@@ -4,6 +4,14 @@ import struct
 
 # Where the load module records its layout: the title row, the block, the data paragraph.
 LAYOUT_RECORD = 0x013D
+# The line the viewer stores behind the last one: eight blanks and the end-of-file byte.
+END_OF_FILE_LINE = b"        \x1a\r\n"
+
+
+def stored_text(text):
+    """The bytes of a document of LF-ended lines as the block holds them and
+    print writes them: CR LF line ends, then the end-of-file line."""
+    return text.replace(b"\n", b"\r\n") + END_OF_FILE_LINE
 
 
 def full_size_document():
@@ -54,7 +62,7 @@ def block_length(text):
     """The bytes of block a document of LF-ended lines takes: the header, the
     lines with CR LF, the end-of-file line, and two bytes a line of table."""
     lines = text.split("\n")[:-1]
-    return 12 + sum(len(line) + 2 for line in lines) + 11 + 2 * (len(lines) + 1)
+    return 12 + sum(len(line) + 2 for line in lines) + len(END_OF_FILE_LINE) + 2 * (len(lines) + 1)
 
 
 def document_of_block(length):

@@ -24,7 +24,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import real_mode_pc  # noqa: E402
 from dos_documents import (LAYOUT_RECORD, colour_table_document, document_of_block,  # noqa: E402
-                           full_size_document, sample_document, type_boundary_blocks)
+                           full_size_document, sample_document, stored_text, type_boundary_blocks)
+from key_scripts import script_keys  # noqa: E402
 
 ARGS = None
 SERVICES = {
@@ -65,7 +66,7 @@ def one_segment_program(text, title):
     the record of two words at 0x023D, the title row and the block behind
     the code (here filler bytes), its header asking for that one segment."""
     title_address, block = 0x2C70, 0x2CC0
-    body = text.replace(b"\n", b"\r\n") + b"        \x1a\r\n"
+    body = stored_text(text)
     starts = [0] + [i + 1 for i, byte in enumerate(body[:-1]) if byte == 0x0A]
     text_address = block + 12
     table = text_address + len(body)
@@ -109,8 +110,7 @@ class DosImage(unittest.TestCase):
         cls.work.cleanup()
 
     def keys(self, script):
-        out = run([ARGS.screen_tool, "keys", script]).stdout.decode().split()
-        return [(int(out[i], 16), int(out[i + 1], 16)) for i in range(0, len(out), 2)]
+        return script_keys(ARGS.screen_tool, script)
 
     def pack(self, text, name="DOC.EXE"):
         path = os.path.join(self.work.name, name + ".txt")
@@ -224,12 +224,9 @@ class DosImage(unittest.TestCase):
             # A preview prints into its own memory, never to a file.
             self.assertEqual(os.listdir(cwd), [])
         pc = real_mode_pc.RealModePc(self.programs["sample"], self.keys(script)).run()
-        raw = os.path.join(self.work.name, "print.raw")
-        with open(raw, "wb") as f:
-            f.write(pc.screen.raw())
-        self.assertEqual(run([ARGS.screen_tool, "format", raw, "attrs"]).stdout.decode(), expected_screen)
+        self.assertEqual(self.formatted(pc), expected_screen)
         with open(self.documents["sample"], "rb") as f:
-            text = f.read().replace(b"\n", b"\r\n") + b"        \x1a\r\n"
+            text = stored_text(f.read())
         self.assertEqual(bytes(pc.files["PRINTED.TXT"]), text)
         file_calls = [c for c in pc.calls if c[0] == 0x21 and c[1] != 0x09]
         self.assertEqual(file_calls, [(0x21, 0x3C), (0x21, 0x40), (0x21, 0x3E)])

@@ -20,7 +20,8 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from dos_documents import colour_table_document, document_of_block, type_boundary_blocks  # noqa: E402
+from dos_documents import colour_table_document, document_of_block, stored_text, type_boundary_blocks  # noqa: E402
+from key_scripts import script_keys  # noqa: E402
 
 ARGS = None
 CONFIG = """[sdl]
@@ -84,10 +85,10 @@ class OnDosBox(unittest.TestCase):
         """The screen after the keys, and the mode, columns, rows less one and
         attribute mode register RUNVIEW read at the end."""
         self.pack(document or ARGS.manual)
-        pairs = run([ARGS.screen_tool, "keys", script]).decode().split()
-        self.assertLessEqual(len(pairs), 30, "the BIOS keyboard buffer holds 15 keys")
+        keys = script_keys(ARGS.screen_tool, script)
+        self.assertLessEqual(len(keys), 15, "the BIOS keyboard buffer holds 15 keys")
         with open(self.path("KEYS.BIN"), "wb") as f:
-            f.write(bytes(int(x, 16) for x in pairs))
+            f.write(bytes(byte for key in keys for byte in key))
         if start_mode is not None:
             with open(self.path("MODE.BIN"), "wb") as f:
                 f.write(start_mode)
@@ -113,7 +114,7 @@ class OnDosBox(unittest.TestCase):
         with open(self.path("OUT.TXT"), "rb") as f:
             printed = f.read()
         with open(ARGS.manual, "rb") as f:
-            text = f.read().replace(b"\n", b"\r\n") + b"        \x1a\r\n"
+            text = stored_text(f.read())
         self.assertEqual(printed, text)
 
     def test_the_screen_is_made_ready(self):
