@@ -3,6 +3,7 @@
 // print; a scan code that is not in the table is no command.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "commands/go_to_line.h"
@@ -54,6 +55,19 @@ inline constexpr CommandRow command_table[] = {
     {scan::function_key(9), jump_key<'9'>, "jump mark 9"},
     {scan::function_key(10), jump_key<'0'>, "jump mark 0"},
 };
+
+inline constexpr size_t command_count = sizeof command_table / sizeof command_table[0];
+
+// One column of the table, read by position.
+template <typename T, T CommandRow::*Column> struct CommandColumn {
+    constexpr T operator[](size_t position) const { return command_table[position].*Column; }
+    [[nodiscard]] static constexpr size_t size() { return command_count; }
+};
+
+// The scan codes of the command keys and their handlers, position by
+// position.
+inline constexpr CommandColumn<uint8_t, &CommandRow::scan> command_keys{};
+inline constexpr CommandColumn<CommandHandler, &CommandRow::handler> command_handlers{};
 
 // The row of the command a scan code starts; nullptr for a key that is no
 // command.

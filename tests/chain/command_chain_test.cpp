@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <span>
 #include <string>
 
 #include "support/screen_dump.h"
@@ -75,12 +74,13 @@ TEST(CommandTable, KnowsTheCommandKeysByScanCodeAlone)
     }
 }
 
-TEST(CommandTable, EveryScanCodeOnce)
+TEST(CommandTable, EveryScanCodeOnceAndTheColumnsInStep)
 {
-    const std::span<const CommandRow> rows(command_table);
-    for (std::size_t a = 0; a < rows.size(); ++a) {
-        for (std::size_t b = a + 1; b < rows.size(); ++b)
-            EXPECT_NE(rows[a].scan, rows[b].scan) << rows[a].name;
+    for (std::size_t a = 0; a < command_count; ++a) {
+        EXPECT_EQ(command_keys[a], command_table[a].scan);
+        EXPECT_EQ(command_handlers[a], command_table[a].handler);
+        for (std::size_t b = a + 1; b < command_count; ++b)
+            EXPECT_NE(command_keys[a], command_keys[b]) << command_table[a].name;
     }
 }
 
