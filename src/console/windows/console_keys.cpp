@@ -143,15 +143,6 @@ Key typed_key(char16_t character)
     return Key{scan::none, byte};
 }
 
-KeyPress typewriter_press(char base, Modifiers modifiers)
-{
-    KeyPress press;
-    press.valid = true;
-    press.base = base;
-    press.modifiers = modifiers;
-    return press;
-}
-
 } // namespace
 
 Key bios_key_for(const ConsoleKeyEvent& event)
@@ -171,7 +162,7 @@ Key bios_key_for(const ConsoleKeyEvent& event)
     const bool alt_gr_character = modifiers.ctrl && modifiers.alt && is_printable(event.character);
     char base = 0;
     if (typewriter_base(event.virtual_key, base) && (modifiers.ctrl || modifiers.alt) && !alt_gr_character)
-        return bios_key(typewriter_press(base, modifiers));
+        return bios_key(press_of_typewriter(base, modifiers));
     return typed_key(event.character);
 }
 
