@@ -190,6 +190,15 @@ PcKey keypad_digit(int digit)
     return static_cast<PcKey>(static_cast<int>(PcKey::keypad_0) + digit);
 }
 
+PcKey keypad_move(int digit)
+{
+    constexpr PcKey moves[10] = {
+        PcKey::insert,        PcKey::end,   PcKey::down, PcKey::page_down, PcKey::left,
+        PcKey::keypad_centre, PcKey::right, PcKey::home, PcKey::up,        PcKey::page_up,
+    };
+    return moves[digit];
+}
+
 Key bios_key(KeyPress press)
 {
     if (!press.valid)

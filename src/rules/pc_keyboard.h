@@ -87,6 +87,10 @@ struct KeyPress {
 [[nodiscard]] PcKey function_key(int index);
 // The keypad digit key, NumLock on.
 [[nodiscard]] PcKey keypad_digit(int digit);
+// The movement key the keypad digit's key is with NumLock off: 7 Home,
+// 8 Up, 9 PgUp, 4 Left, 5 the centre, 6 Right, 1 End, 2 Down, 3 PgDn,
+// 0 Ins.
+[[nodiscard]] PcKey keypad_move(int digit);
 
 // The BIOS key for a key press; scan code 0 where the BIOS gives nothing
 // for the combination or the typewriter character is not on a US keyboard.

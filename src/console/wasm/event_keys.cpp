@@ -63,12 +63,6 @@ constexpr EventCode event_codes[] = {
     typewriter("Slash", '/'),
 };
 
-// The keypad with NumLock off: the movement keys, by digit.
-constexpr PcKey keypad_moves[10] = {
-    PcKey::insert,        PcKey::end,   PcKey::down, PcKey::page_down, PcKey::left,
-    PcKey::keypad_centre, PcKey::right, PcKey::home, PcKey::up,        PcKey::page_up,
-};
-
 bool same_text(const char* a, const char* b)
 {
     for (; *a != '\0' && *a == *b; ++a, ++b) {
@@ -128,7 +122,7 @@ KeyPress press_at(const char* code, char32_t typed, Modifiers modifiers)
         return press_of(function_key(number - 1), modifiers);
     if (const int digit = member(behind(code, "Numpad"), '0', '9'); digit >= 0) {
         const bool num_lock = typed == static_cast<char32_t>('0' + digit);
-        return press_of(num_lock ? keypad_digit(digit) : keypad_moves[digit], modifiers);
+        return press_of(num_lock ? keypad_digit(digit) : keypad_move(digit), modifiers);
     }
     if (same_text(code, "NumpadDecimal"))
         return press_of(typed == U'.' || typed == U',' ? PcKey::keypad_point : PcKey::del, modifiers);
