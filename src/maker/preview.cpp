@@ -42,7 +42,7 @@ std::optional<PreviewFormat> parse_preview_format(const std::string& name)
     return std::nullopt;
 }
 
-PcScreen run_preview(const SegmentImage& image, const std::vector<Key>& keys)
+PreviewEnd run_preview(const SegmentImage& image, const std::vector<Key>& keys)
 {
     auto pc = std::make_unique<MemoryPc>();
     pc->push_keys(keys);
@@ -50,7 +50,7 @@ PcScreen run_preview(const SegmentImage& image, const std::vector<Key>& keys)
     Segment segment(copy->data());
     Viewer viewer(segment, *pc);
     run_viewer(viewer);
-    return pc->screen();
+    return PreviewEnd{pc->screen(), viewer_running(viewer)};
 }
 
 std::string format_screen(const PcScreen& screen, PreviewFormat format)

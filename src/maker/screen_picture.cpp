@@ -1,15 +1,12 @@
 #include "maker/screen_picture.h"
 
 #include <algorithm>
-#include <memory>
+#include <vector>
 
-#include "chain/command_chain.h"
-#include "console/memory/memory_pc.h"
 #include "maker/html_text.h"
 #include "maker/web_colours.h"
 #include "rules/code_page_437.h"
 #include "rules/pc_colours.h"
-#include "state/viewer.h"
 
 namespace selfdoc {
 
@@ -170,20 +167,6 @@ std::string screen_picture(const PcScreen& screen, PictureFormat format, bool sh
     const std::optional<CursorPosition> cursor =
         show_cursor ? std::optional<CursorPosition>(screen.cursor()) : std::nullopt;
     return format == PictureFormat::html ? html_picture(screen, cursor) : svg_picture(screen, cursor);
-}
-
-std::string preview_picture(const SegmentImage& image, const std::vector<Key>& keys, PictureFormat format)
-{
-    auto pc = std::make_unique<MemoryPc>();
-    auto copy = std::make_unique<SegmentImage>(image);
-    Segment segment(copy->data());
-    Viewer viewer(segment, *pc);
-    start_viewer(viewer);
-    for (const Key key : keys) {
-        if (!press_key(viewer, key))
-            break;
-    }
-    return screen_picture(pc->screen(), format, viewer_running(viewer));
 }
 
 } // namespace selfdoc

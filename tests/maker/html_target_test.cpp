@@ -66,6 +66,18 @@ TEST(HtmlTarget, PreviewPictures)
     run = run_mkselfdoc("preview " + doc + " --format html");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("color:#FFFFFF;background-color:#0000AA\">hello"), std::string::npos);
+
+    // The cursor shows while the viewer waits for keys, not once it has quit.
+    const std::string preview = "preview " + doc;
+    for (const std::string format : {"svg", "html"}) {
+        const std::string cursor = format == "svg" ? "height=\"3\"" : "box-shadow";
+        const std::string options = " --format " + format;
+        run = run_mkselfdoc(preview + options + " --keys Down");
+        EXPECT_NE(run.out.find(cursor), std::string::npos) << format;
+        run = run_mkselfdoc(preview + options + " --keys Escape");
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out.find(cursor), std::string::npos) << format;
+    }
 }
 
 } // namespace
