@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "maker/base64.h"
+#include "maker/encoding.h"
 #include "maker/html_text.h"
 #include "maker/sha256.h"
 #include "maker/web_colours.h"
@@ -46,12 +47,8 @@ std::uint16_t image_word(const SegmentImage& image, std::size_t address)
 // The title row's text without the blanks around it, as the page's title.
 std::string page_title(const SegmentImage& image)
 {
-    const auto first = image.begin() + title_line_address + 1;
-    const std::string glyphs = html_glyphs({first, title_text_length});
-    const auto start = glyphs.find_first_not_of(' ');
-    if (start == std::string::npos)
-        return "selfdoc";
-    return glyphs.substr(start, glyphs.find_last_not_of(' ') - start + 1);
+    const std::string title = shown_title({image.begin() + title_line_address + 1, title_text_length});
+    return title.empty() ? "selfdoc" : html_escaped(title);
 }
 
 std::string piece_element(const SegmentPiece& piece)
