@@ -105,9 +105,9 @@ protected:
 
 TEST_F(WindowsProgram, CarriesTheSegmentWithItsChecksumRight)
 {
-    PeSegment place;
-    std::string reason;
-    ASSERT_TRUE(find_pe_segment(m_program, place, reason)) << reason;
+    const auto found = find_pe_segment(m_program);
+    ASSERT_TRUE(found.ok()) << found.error()->reason;
+    const PeSegment& place = found.value();
     const SegmentImage& image = document_image();
     EXPECT_TRUE(
         std::equal(image.begin(), image.end(), m_program.begin() + static_cast<long>(place.section.offset)));
