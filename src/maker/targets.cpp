@@ -171,9 +171,8 @@ std::size_t largest_html_page(Bytes carried)
 Result<PackedDocument> read_html(Bytes program)
 {
     auto image = std::make_unique<SegmentImage>();
-    std::string reason;
-    if (!read_html_page(program, *image, reason))
-        return Error{"", 0, 0, reason};
+    if (const auto read = read_html_page(program, *image); !read.ok())
+        return read.failure();
     return read_segment(*image);
 }
 
