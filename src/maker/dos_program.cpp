@@ -4,6 +4,7 @@
 #include <cassert>
 #include <string>
 
+#include "maker/little_endian.h"
 #include "state/document_block.h"
 
 namespace selfdoc {
@@ -52,17 +53,6 @@ constexpr HeaderField fixed_fields[] = {
     {entry_offset_word, "initial IP"},
     {entry_segment_word, "initial CS"},
 };
-
-void put_word(std::span<std::uint8_t> bytes, std::size_t offset, std::size_t value)
-{
-    bytes[offset] = static_cast<std::uint8_t>(value & 0xFF);
-    bytes[offset + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
-}
-
-std::uint16_t word_at(std::span<const std::uint8_t> bytes, std::size_t offset)
-{
-    return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
-}
 
 std::size_t paragraphs(std::size_t length)
 {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "document/viewer_segment.h"
+#include "maker/little_endian.h"
 #include "state/segment.h"
 
 namespace selfdoc {
@@ -30,17 +31,6 @@ constexpr std::size_t most_sections = 96; // what the Windows loader takes
 constexpr std::uint32_t section_initialized_data = 0x00000040;
 constexpr std::uint32_t section_readable = 0x40000000;
 constexpr std::uint32_t section_writable = 0x80000000;
-
-std::uint16_t word_at(std::span<const std::uint8_t> bytes, std::size_t offset)
-{
-    return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
-}
-
-std::uint32_t dword_at(std::span<const std::uint8_t> bytes, std::size_t offset)
-{
-    return static_cast<std::uint32_t>(word_at(bytes, offset)) |
-           (static_cast<std::uint32_t>(word_at(bytes, offset + 2)) << 16);
-}
 
 // Whether length bytes from offset lie inside bytes.
 bool inside(std::span<const std::uint8_t> bytes, std::size_t offset, std::size_t length)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "maker/little_endian.h"
 #include "maker/pe_section.h"
 
 namespace selfdoc {
@@ -16,9 +17,7 @@ Result<std::vector<std::uint8_t>> make_windows_program(std::span<const std::uint
     std::vector<std::uint8_t> program(carried.begin(), carried.end());
     std::copy(image.begin(), image.end(),
               program.begin() + static_cast<std::ptrdiff_t>(place.section.offset));
-    const std::uint32_t checksum = pe_checksum(program, place.checksum_offset);
-    for (int i = 0; i < 4; ++i)
-        program[place.checksum_offset + i] = static_cast<std::uint8_t>(checksum >> (8 * i));
+    put_dword(program, place.checksum_offset, pe_checksum(program, place.checksum_offset));
     return program;
 }
 

@@ -11,6 +11,7 @@
 #include "builder/block_builder.h"
 #include "builder/document_text.h"
 #include "maker/dos_program.h"
+#include "maker/little_endian.h"
 #include "maker/mkselfdoc_run.h"
 #include "maker/packed_viewer.h"
 #include "maker/pe_section.h"
@@ -44,23 +45,6 @@ const SegmentImage& document_image()
     const std::string title = "Windows";
     EXPECT_TRUE(build_segment(lines.value(), Bytes(title.begin(), title.end()), image).ok());
     return image;
-}
-
-std::uint32_t dword_at(const Bytes& bytes, std::size_t offset)
-{
-    std::uint32_t value = 0;
-    std::memcpy(&value, bytes.data() + offset, sizeof value);
-    return value;
-}
-
-void put_dword(Bytes& bytes, std::size_t offset, std::uint32_t value)
-{
-    std::memcpy(bytes.data() + offset, &value, sizeof value);
-}
-
-void put_word(Bytes& bytes, std::size_t offset, std::uint16_t value)
-{
-    std::memcpy(bytes.data() + offset, &value, sizeof value);
 }
 
 // The places of a PE file's headers that the damages aim at.
