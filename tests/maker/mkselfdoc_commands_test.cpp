@@ -338,6 +338,18 @@ TEST(Version, AndHelp)
     const ProgramRun help = run_mkselfdoc("--help");
     for (const char* word : {"pack", "check", "preview", "unpack", "info", "--encoding", "NPage", "'needle'"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
+    // A command asked for its help gives the same help, whatever else it
+    // is given; behind "--" it is a file's name.
+    for (const std::string arguments :
+         {"pack --help", "check doc.txt -h", "preview --keys Down --help", "unpack -h", "info x --help"}) {
+        const ProgramRun run = run_mkselfdoc(arguments);
+        EXPECT_EQ(run.status, 0) << arguments;
+        EXPECT_EQ(run.out, help.out) << arguments;
+        EXPECT_EQ(run.err, "") << arguments;
+    }
+    const ProgramRun file = run_mkselfdoc("info -- --help");
+    EXPECT_EQ(file.status, 1);
+    EXPECT_EQ(file.out, "");
 }
 
 // The help and the man page name the same targets, formats, options and key
