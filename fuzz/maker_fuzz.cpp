@@ -141,8 +141,7 @@ void check_page_round_trip(const SegmentImage& image)
 {
     const std::string page = html_page(image, page_parts);
     auto back = std::make_unique<SegmentImage>();
-    std::string reason;
-    check(read_html_page({reinterpret_cast<const std::uint8_t*>(page.data()), page.size()}, *back, reason),
+    check(read_html_page({reinterpret_cast<const std::uint8_t*>(page.data()), page.size()}, *back).ok(),
           "the page of a block just built is refused");
     check(*back == image, "the page of a block gives another segment back");
 }
@@ -259,9 +258,10 @@ void check_damaged_programs(Bytes input)
 void check_read_page(const std::string& page)
 {
     auto image = std::make_unique<SegmentImage>();
-    std::string reason;
-    if (!read_html_page({reinterpret_cast<const std::uint8_t*>(page.data()), page.size()}, *image, reason)) {
-        check(!reason.empty(), "a damaged page refused without a reason");
+    const auto placed =
+        read_html_page({reinterpret_cast<const std::uint8_t*>(page.data()), page.size()}, *image);
+    if (!placed.ok()) {
+        check(!placed.error()->reason.empty(), "a damaged page refused without a reason");
         return;
     }
     const auto read = read_segment(*image);

@@ -27,20 +27,27 @@ int fail(const selfdoc::Error& error)
     return 1;
 }
 
+// A file read whole, or refused naming it.
+selfdoc::Result<std::vector<std::uint8_t>> read_input(const char* path)
+{
+    auto bytes = selfdoc::read_file_bytes(path, read_limit);
+    if (bytes.ok() && bytes.value().size() > read_limit)
+        return selfdoc::Error{path, 0, 0, "larger than the segment"};
+    return bytes;
+}
+
 int run(int argc, char** argv)
 {
     if (argc != 4) {
         std::fprintf(stderr, "usage: selfdoc_segment_tool TEXT TITLE OUTPUT.cpp\n");
         return 2;
     }
-    auto text = selfdoc::read_file_bytes(argv[1], read_limit);
+    const auto text = read_input(argv[1]);
     if (!text.ok())
         return fail(*text.error());
-    auto title = selfdoc::read_file_bytes(argv[2], read_limit);
+    auto title = read_input(argv[2]);
     if (!title.ok())
         return fail(*title.error());
-    if (text.value().size() > read_limit || title.value().size() > read_limit)
-        return fail(argv[1], "larger than the segment");
     std::vector<std::uint8_t>& title_bytes = title.value();
     while (!title_bytes.empty() && (title_bytes.back() == '\n' || title_bytes.back() == '\r'))
         title_bytes.pop_back();

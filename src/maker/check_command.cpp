@@ -25,10 +25,10 @@ int check_command(const CommandArguments& args, const Targets& targets)
     const auto parsed = parse_document_command(args, {"--target"});
     if (!parsed.ok())
         return usage_error(parsed.error()->reason);
-    const std::string name = parsed.value().arguments.value("--target").value_or(std::string(host_target));
-    const Target* target = targets.find(name);
-    if (target == nullptr)
-        return usage_error("unknown target " + name + " (" + targets.names_with_host() + ")");
+    const auto chosen = chosen_target(parsed.value().arguments, targets);
+    if (!chosen.ok())
+        return usage_error(chosen.error()->reason);
+    const Target* target = chosen.value();
     const auto layout = target->layout(target->carried);
     if (!layout.ok())
         return print_error(Error{parsed.value().options.input, 0, 0, layout.error()->reason});

@@ -25,4 +25,13 @@ Result<DocumentCommand> parse_document_command(const std::vector<std::string>& a
     return command;
 }
 
+Result<const Target*> chosen_target(const Arguments& arguments, const Targets& targets)
+{
+    const std::string name = arguments.value("--target").value_or(std::string(host_target));
+    const Target* target = targets.find(name);
+    if (target == nullptr)
+        return Error{"", 0, 0, "unknown target " + name + " (" + targets.names_with_host() + ")"};
+    return target;
+}
+
 } // namespace selfdoc

@@ -10,6 +10,7 @@
 #include "builder/result.h"
 #include "maker/command_line.h"
 #include "maker/prepared_document.h"
+#include "maker/targets.h"
 
 namespace selfdoc {
 
@@ -22,5 +23,9 @@ struct DocumentCommand {
 Result<DocumentCommand> parse_document_command(const std::vector<std::string>& args,
                                                std::set<std::string> valued,
                                                const std::map<std::string, std::string>& aliases = {});
+
+// The target --target names, host when none is named. The error is the
+// usage error, with the names there are.
+Result<const Target*> chosen_target(const Arguments& arguments, const Targets& targets);
 
 } // namespace selfdoc

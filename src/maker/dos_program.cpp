@@ -4,6 +4,7 @@
 #include <cassert>
 #include <string>
 
+#include "maker/little_endian.h"
 #include "state/document_block.h"
 
 namespace selfdoc {
@@ -53,20 +54,26 @@ constexpr HeaderField fixed_fields[] = {
     {entry_segment_word, "initial CS"},
 };
 
-void put_word(std::span<std::uint8_t> bytes, std::size_t offset, std::size_t value)
-{
-    bytes[offset] = static_cast<std::uint8_t>(value & 0xFF);
-    bytes[offset + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
-}
-
-std::uint16_t word_at(std::span<const std::uint8_t> bytes, std::size_t offset)
-{
-    return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
-}
-
 std::size_t paragraphs(std::size_t length)
 {
     return (length + paragraph_length - 1) / paragraph_length;
+}
+
+// The layout record's words: the title row and the block, then the
+// paragraph of the data part (in the two-segment layout).
+constexpr std::size_t data_paragraph_offset = dos_layout_offset + 4;
+
+SegmentLayout recorded_layout(std::span<const std::uint8_t> module)
+{
+    return SegmentLayout{word_at(module, dos_layout_offset), word_at(module, dos_layout_offset + 2)};
+}
+
+// Whether typing bytes shows the text up to stub_end: the first
+// end-of-file byte stands there.
+bool typing_stops_at(std::span<const std::uint8_t> bytes, std::size_t stub_end)
+{
+    const auto end = bytes.begin() + static_cast<std::ptrdiff_t>(stub_end);
+    return std::find(bytes.begin(), end, end_of_file_byte) == end && *end == end_of_file_byte;
 }
 
 // The words both layouts share: the sizes of a file of the load module's
@@ -164,7 +171,7 @@ Result<ModuleParts> module_parts(std::span<const std::uint8_t> program, std::spa
         return refused("its entry is not the first byte of its load module");
     if (module.size() < dos_layout_offset + record_length)
         return refused("it has no layout record");
-    const std::size_t data_paragraph = word_at(module, dos_layout_offset + 4);
+    const std::size_t data_paragraph = word_at(module, data_paragraph_offset);
     const std::size_t data_start = data_paragraph * paragraph_length;
     if (data_start < dos_layout_offset + record_length || data_start >= module.size())
         return refused("its layout record places its data outside its load module");
@@ -174,9 +181,7 @@ Result<ModuleParts> module_parts(std::span<const std::uint8_t> program, std::spa
 // The layout record inside the data part, and the block ending with it.
 Result<SegmentLayout> check_layout(std::span<const std::uint8_t> module, std::span<const std::uint8_t> data)
 {
-    SegmentLayout layout;
-    layout.title_line = word_at(module, dos_layout_offset);
-    layout.block = word_at(module, dos_layout_offset + 2);
+    const SegmentLayout layout = recorded_layout(module);
     const std::size_t data_end = image_address + data.size();
     if (layout.title_line < image_address ||
         std::size_t{layout.title_line} + title_line_length > layout.block ||
@@ -194,8 +199,7 @@ Result<SegmentLayout> check_layout(std::span<const std::uint8_t> module, std::sp
 // before the one that ends it, in the header or the load module.
 Result<Done> check_typed_text(std::span<const std::uint8_t> program)
 {
-    const auto end = program.begin() + static_cast<std::ptrdiff_t>(mz_header_length + type_stub_end_offset);
-    if (std::find(program.begin(), end, end_of_file_byte) != end || *end != end_of_file_byte)
+    if (!typing_stops_at(program, mz_header_length + type_stub_end_offset))
         return refused("typing it would not show the text behind its entry");
     return Done{};
 }
@@ -244,17 +248,13 @@ Result<SegmentLayout> read_dos_layout(std::span<const std::uint8_t> load_module)
 {
     if (load_module.size() < dos_layout_offset + record_length)
         return Error{"", 0, 0, "it is too short to hold its layout record"};
-    SegmentLayout layout;
-    layout.title_line = word_at(load_module, dos_layout_offset);
-    layout.block = word_at(load_module, dos_layout_offset + 2);
-    const std::size_t data_start = word_at(load_module, dos_layout_offset + 4) * paragraph_length;
+    const SegmentLayout layout = recorded_layout(load_module);
+    const std::size_t data_start = word_at(load_module, data_paragraph_offset) * paragraph_length;
     if (data_start < dos_layout_offset + record_length || data_start > load_module.size() ||
         layout.block != image_address + (load_module.size() - data_start) ||
         layout.title_line < image_address || layout.title_line + title_line_length > layout.block)
         return Error{"", 0, 0, "its layout record does not match its size"};
-    const auto stub_end = load_module.begin() + type_stub_end_offset;
-    if (std::find(load_module.begin(), stub_end, end_of_file_byte) != stub_end ||
-        *stub_end != end_of_file_byte)
+    if (!typing_stops_at(load_module, type_stub_end_offset))
         return Error{"", 0, 0, "the text that typing it shows does not end in front of its layout record"};
     return layout;
 }
@@ -262,7 +262,7 @@ Result<SegmentLayout> read_dos_layout(std::span<const std::uint8_t> load_module)
 std::size_t largest_dos_program(std::span<const std::uint8_t> load_module)
 {
     const std::size_t code_paragraphs = load_module.size() >= dos_layout_offset + record_length
-                                            ? word_at(load_module, dos_layout_offset + 4)
+                                            ? word_at(load_module, data_paragraph_offset)
                                             : 0;
     return mz_header_length + (code_paragraphs + most_padding_paragraphs) * paragraph_length + block_limit -
            image_address;
@@ -271,7 +271,7 @@ std::size_t largest_dos_program(std::span<const std::uint8_t> load_module)
 std::vector<std::uint8_t> make_dos_program(std::span<const std::uint8_t> load_module, SegmentLayout layout,
                                            const SegmentImage& image)
 {
-    const std::size_t code_paragraphs = word_at(load_module, dos_layout_offset + 4);
+    const std::size_t code_paragraphs = word_at(load_module, data_paragraph_offset);
     const auto code = load_module.first(code_paragraphs * paragraph_length);
     const auto data = load_module.subspan(code.size());
     const std::size_t table = word_at(image, layout.block + DocumentBlock::line_table_address_offset);
@@ -292,7 +292,7 @@ std::vector<std::uint8_t> make_dos_program(std::span<const std::uint8_t> load_mo
               program.begin() + static_cast<std::ptrdiff_t>(data_start + layout.title_line - image_address));
     program.insert(program.end(), image.begin() + layout.block,
                    image.begin() + static_cast<std::ptrdiff_t>(block_end));
-    put_word(program, mz_header_length + dos_layout_offset + 4, place.data_paragraph);
+    put_word(program, mz_header_length + data_paragraph_offset, place.data_paragraph);
     return program;
 }
 

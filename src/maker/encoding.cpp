@@ -193,6 +193,14 @@ std::string cp437_glyphs_to_utf8(std::span<const std::uint8_t> bytes)
     return out;
 }
 
+std::string shown_title(std::span<const std::uint8_t> row)
+{
+    std::string title = cp437_glyphs_to_utf8(row);
+    title.erase(title.find_last_not_of(' ') + 1);
+    title.erase(0, std::min(title.find_first_not_of(' '), title.size()));
+    return title;
+}
+
 std::string cp437_to_utf8(std::span<const std::uint8_t> bytes)
 {
     std::string out;

@@ -47,6 +47,10 @@ std::string cp437_to_utf8(std::span<const std::uint8_t> bytes);
 // those of CR, LF and the control characters too: for a title row.
 std::string cp437_glyphs_to_utf8(std::span<const std::uint8_t> bytes);
 
+// A title row's glyphs as UTF-8 without the blanks around them: the title
+// as the viewer shows it, for a line of text or a page's title.
+std::string shown_title(std::span<const std::uint8_t> row);
+
 // "U+20AC (€)"-style name of a code point, for messages.
 std::string describe_code_point(char32_t code_point);
 

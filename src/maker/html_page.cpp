@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "maker/base64.h"
+#include "maker/encoding.h"
 #include "maker/html_text.h"
 #include "maker/sha256.h"
 #include "maker/web_colours.h"
@@ -46,12 +47,8 @@ std::uint16_t image_word(const SegmentImage& image, std::size_t address)
 // The title row's text without the blanks around it, as the page's title.
 std::string page_title(const SegmentImage& image)
 {
-    const auto first = image.begin() + title_line_address + 1;
-    const std::string glyphs = html_glyphs({first, title_text_length});
-    const auto start = glyphs.find_first_not_of(' ');
-    if (start == std::string::npos)
-        return "selfdoc";
-    return glyphs.substr(start, glyphs.find_last_not_of(' ') - start + 1);
+    const std::string title = shown_title({image.begin() + title_line_address + 1, title_text_length});
+    return title.empty() ? "selfdoc" : html_escaped(title);
 }
 
 std::string piece_element(const SegmentPiece& piece)
@@ -122,18 +119,21 @@ bool element_text(std::string_view page, std::size_t content_at, std::string_vie
     return true;
 }
 
-bool check_module(std::string_view page, std::string& reason)
+Error refused(std::string reason)
+{
+    return Error{"", 0, 0, std::move(reason)};
+}
+
+Result<Done> check_module(std::string_view page)
 {
     const std::size_t open = page.find(module_open);
     std::string_view text;
     std::vector<std::uint8_t> module;
     if (open == std::string_view::npos || !element_text(page, open + module_open.size(), text) ||
         !base64_decoded(text, module) || module.size() < sizeof wasm_magic ||
-        !std::equal(std::begin(wasm_magic), std::end(wasm_magic), module.begin())) {
-        reason = "is not a selfdoc HTML document (it holds no viewer module)";
-        return false;
-    }
-    return true;
+        !std::equal(std::begin(wasm_magic), std::end(wasm_magic), module.begin()))
+        return refused("is not a selfdoc HTML document (it holds no viewer module)");
+    return Done{};
 }
 
 int hex_digit(char c)
@@ -164,70 +164,60 @@ bool parse_address(std::string_view text, Address& address, std::size_t& length)
 }
 
 // Every piece the page holds, in the order it holds them.
-bool read_pieces(std::string_view page, std::vector<SegmentPiece>& pieces, std::string& reason)
+Result<std::vector<SegmentPiece>> read_pieces(std::string_view page)
 {
+    std::vector<SegmentPiece> pieces;
     for (std::size_t open = page.find(piece_open); open != std::string_view::npos;
          open = page.find(piece_open, open + 1)) {
         const std::size_t address_at = open + piece_open.size();
         SegmentPiece piece;
         std::size_t address_length = 0;
-        if (!parse_address(page.substr(address_at), piece.address, address_length)) {
-            reason = "a segment piece has no address of one to four hex digits";
-            return false;
-        }
+        if (!parse_address(page.substr(address_at), piece.address, address_length))
+            return refused("a segment piece has no address of one to four hex digits");
         std::string_view text;
         const std::string where = "the segment piece at " + hex_address(piece.address);
-        if (!element_text(page, address_at + address_length, text)) {
-            reason = where + " is not closed";
-            return false;
-        }
-        if (!base64_decoded(text, piece.bytes)) {
-            reason = where + " is not base64";
-            return false;
-        }
-        if (piece.address + piece.bytes.size() > segment_size) {
-            reason =
-                where + " (" + std::to_string(piece.bytes.size()) + " bytes) runs past the segment's end";
-            return false;
-        }
+        if (!element_text(page, address_at + address_length, text))
+            return refused(where + " is not closed");
+        if (!base64_decoded(text, piece.bytes))
+            return refused(where + " is not base64");
+        if (piece.address + piece.bytes.size() > segment_size)
+            return refused(where + " (" + std::to_string(piece.bytes.size()) +
+                           " bytes) runs past the segment's end");
         pieces.push_back(std::move(piece));
     }
-    if (pieces.empty()) {
-        reason = "is not a selfdoc HTML document (it holds no segment pieces)";
-        return false;
-    }
-    return true;
+    if (pieces.empty())
+        return refused("is not a selfdoc HTML document (it holds no segment pieces)");
+    return pieces;
 }
 
-bool place_pieces(std::vector<SegmentPiece> pieces, SegmentImage& image, std::string& reason)
+Result<Done> place_pieces(std::vector<SegmentPiece> pieces, SegmentImage& image)
 {
     std::sort(pieces.begin(), pieces.end(),
               [](const SegmentPiece& a, const SegmentPiece& b) { return a.address < b.address; });
     image.fill(0);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        if (i > 0 && pieces[i - 1].address + pieces[i - 1].bytes.size() > pieces[i].address) {
-            reason = "the segment pieces at " + hex_address(pieces[i - 1].address) + " and " +
-                     hex_address(pieces[i].address) + " overlap";
-            return false;
-        }
+        if (i > 0 && pieces[i - 1].address + pieces[i - 1].bytes.size() > pieces[i].address)
+            return refused("the segment pieces at " + hex_address(pieces[i - 1].address) + " and " +
+                           hex_address(pieces[i].address) + " overlap");
         std::copy(pieces[i].bytes.begin(), pieces[i].bytes.end(), image.begin() + pieces[i].address);
     }
     if (!std::equal(segment_signature, segment_signature + signature_length,
-                    image.begin() + signature_address)) {
-        reason = "the page's segment carries no selfdoc signature";
-        return false;
-    }
-    return true;
+                    image.begin() + signature_address))
+        return refused("the page's segment carries no selfdoc signature");
+    return Done{};
 }
 
 } // namespace
 
-bool read_html_page(std::span<const std::uint8_t> bytes, SegmentImage& image, std::string& reason)
+Result<Done> read_html_page(std::span<const std::uint8_t> bytes, SegmentImage& image)
 {
     const std::string_view page(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    std::vector<SegmentPiece> pieces;
-    return check_module(page, reason) && read_pieces(page, pieces, reason) &&
-           place_pieces(std::move(pieces), image, reason);
+    if (const auto module = check_module(page); !module.ok())
+        return module.failure();
+    auto pieces = read_pieces(page);
+    if (!pieces.ok())
+        return pieces.failure();
+    return place_pieces(std::move(pieces.value()), image);
 }
 
 } // namespace selfdoc

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "builder/block_builder.h"
+#include "builder/result.h"
 #include "state/segment.h"
 
 namespace selfdoc {
@@ -44,7 +45,8 @@ bool is_html_page(std::span<const std::uint8_t> bytes);
 
 // The segment image a page's pieces rebuild, checked: the page holds a
 // viewer module, its pieces are base64, lie inside the segment and do not
-// overlap, and the signature is there. False with the reason.
-bool read_html_page(std::span<const std::uint8_t> page, SegmentImage& image, std::string& reason);
+// overlap, and the signature is there. The error names no file; image is
+// then in no particular state.
+Result<Done> read_html_page(std::span<const std::uint8_t> page, SegmentImage& image);
 
 } // namespace selfdoc

@@ -1,7 +1,6 @@
 #include "maker/html_text.h"
 
-#include "rules/code_page_437.h"
-#include "rules/utf8.h"
+#include "maker/encoding.h"
 
 namespace selfdoc {
 
@@ -32,13 +31,7 @@ std::string html_escaped(std::string_view text)
 
 std::string html_glyphs(std::span<const std::uint8_t> bytes)
 {
-    std::string text;
-    for (const std::uint8_t byte : bytes) {
-        std::uint8_t encoded[utf8_longest];
-        const std::size_t length = encode_utf8(screen_glyph(byte), encoded);
-        text.append(reinterpret_cast<const char*>(encoded), length);
-    }
-    return html_escaped(text);
+    return html_escaped(cp437_glyphs_to_utf8(bytes));
 }
 
 } // namespace selfdoc

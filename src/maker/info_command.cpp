@@ -61,17 +61,6 @@ std::string mark_list(const MarkLines& marks)
     return text + (any ? "" : " none") + "\n";
 }
 
-// The title row as it shows: every byte its glyph, those of the line-end
-// bytes too, so that the title stays on its line.
-std::string trimmed_title(const PackedDocument& document)
-{
-    std::string title = cp437_glyphs_to_utf8(document.title);
-    title.erase(title.find_last_not_of(' ') + 1);
-    const auto first = title.find_first_not_of(' ');
-    title.erase(0, first == std::string::npos ? title.size() : first);
-    return title;
-}
-
 } // namespace
 
 int info_command(const CommandArguments& args, const Targets& targets)
@@ -85,8 +74,10 @@ int info_command(const CommandArguments& args, const Targets& targets)
     if (!read.ok())
         return report(*read.error());
     const PackedDocument& document = read.value();
-    print_out("title:       " + trimmed_title(document) + "\n" + "target:      " + document.target + "\n" +
-              "text:        " + std::to_string(document.text.size()) +
+    // Every byte its glyph, those of the line-end bytes too, so that the
+    // title stays on its line.
+    print_out("title:       " + shown_title(document.title) + "\n" + "target:      " + document.target +
+              "\n" + "text:        " + std::to_string(document.text.size()) +
               " bytes (end-of-file line included)\n" +
               "lines:       " + std::to_string(document.line_count - 1) + " (and the end-of-file line)\n" +
               mark_list(marks_by_digit(document.text)) +

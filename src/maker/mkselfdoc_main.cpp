@@ -1,6 +1,7 @@
 // mkselfdoc: makes self-displaying documents, checks and previews them, and
 // reads packed viewers back. Here: the usage, and the dispatch to the
 // commands, with no failure left unreported on the way out.
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <new>
@@ -125,11 +126,24 @@ Targets carried_targets()
     return built_in_targets(viewers, SELFDOC_HOST_TARGET);
 }
 
+bool asks_for_help(const std::string& arg)
+{
+    return arg == "--help" || arg == "-h";
+}
+
+// Whether a command's arguments ask for the help among its options, before
+// any "--".
+bool command_asks_for_help(const std::vector<std::string>& args)
+{
+    const auto options_end = std::find(args.begin() + 1, args.end(), "--");
+    return std::any_of(args.begin() + 1, options_end, asks_for_help);
+}
+
 int dispatch(const std::vector<std::string>& args)
 {
     if (args.empty())
         return usage_error("no command given");
-    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    if (asks_for_help(args[0]) || args[0] == "help") {
         print_out(usage_text);
         return exit_ok;
     }
@@ -138,8 +152,13 @@ int dispatch(const std::vector<std::string>& args)
         return exit_ok;
     }
     for (const Command& command : commands) {
-        if (command.name == args[0])
-            return command.run({args.begin() + 1, args.end()}, carried_targets());
+        if (command.name != args[0])
+            continue;
+        if (command_asks_for_help(args)) {
+            print_out(usage_text);
+            return exit_ok;
+        }
+        return command.run({args.begin() + 1, args.end()}, carried_targets());
     }
     return usage_error("unknown command " + args[0]);
 }

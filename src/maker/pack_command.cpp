@@ -45,11 +45,10 @@ int pack_command(const CommandArguments& args, const Targets& targets)
     const auto output = arguments.value("--output");
     if (!output)
         return usage_error("pack needs -o OUTPUT");
-    const std::string name = arguments.value("--target").value_or(std::string(host_target));
-    const Target* target = targets.find(name);
-    if (target == nullptr)
-        return usage_error("unknown target " + name + " (" + targets.names_with_host() + ")");
-    return pack_for(*target, parsed.value().options, *output, targets);
+    const auto target = chosen_target(arguments, targets);
+    if (!target.ok())
+        return usage_error(target.error()->reason);
+    return pack_for(*target.value(), parsed.value().options, *output, targets);
 }
 
 } // namespace selfdoc

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "maker/little_endian.h"
 #include "rules/markup.h"
 #include "state/document_block.h"
 
@@ -22,11 +23,6 @@ std::string address_name(std::size_t address)
 Error damaged(const std::string& what)
 {
     return Error{"", 0, 0, "the document block is damaged: " + what};
-}
-
-std::uint16_t word_at(std::span<const std::uint8_t> segment, std::size_t address)
-{
-    return static_cast<std::uint16_t>(segment[address] | (segment[address + 1] << 8));
 }
 
 // The six header words, the view state first.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "document/viewer_segment.h"
+#include "maker/little_endian.h"
 #include "state/segment.h"
 
 namespace selfdoc {
@@ -30,17 +31,6 @@ constexpr std::size_t most_sections = 96; // what the Windows loader takes
 constexpr std::uint32_t section_initialized_data = 0x00000040;
 constexpr std::uint32_t section_readable = 0x40000000;
 constexpr std::uint32_t section_writable = 0x80000000;
-
-std::uint16_t word_at(std::span<const std::uint8_t> bytes, std::size_t offset)
-{
-    return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
-}
-
-std::uint32_t dword_at(std::span<const std::uint8_t> bytes, std::size_t offset)
-{
-    return static_cast<std::uint32_t>(word_at(bytes, offset)) |
-           (static_cast<std::uint32_t>(word_at(bytes, offset + 2)) << 16);
-}
 
 // Whether length bytes from offset lie inside bytes.
 bool inside(std::span<const std::uint8_t> bytes, std::size_t offset, std::size_t length)
@@ -82,17 +72,17 @@ bool names_segment_section(std::span<const std::uint8_t> bytes, std::size_t offs
     return std::strcmp(name, viewer_segment_section) == 0;
 }
 
-bool fail(std::string& reason, const char* why)
+Error refused(const char* why)
 {
-    reason = why;
-    return false;
+    return Error{"", 0, 0, why};
 }
 
-// The one document section's header; false with the reason.
-bool find_section(std::span<const std::uint8_t> program, std::size_t table, std::size_t count,
-                  SectionHeader& section, std::string& reason)
+// The one document section's header.
+Result<SectionHeader> find_section(std::span<const std::uint8_t> program, std::size_t table,
+                                   std::size_t count)
 {
     std::size_t found = 0;
+    SectionHeader section;
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t at = table + i * section_header_size;
         if (!names_segment_section(program, at))
@@ -101,10 +91,10 @@ bool find_section(std::span<const std::uint8_t> program, std::size_t table, std:
         ++found;
     }
     if (found == 0)
-        return fail(reason, "not a selfdoc viewer (no document section)");
+        return refused("not a selfdoc viewer (no document section)");
     if (found > 1)
-        return fail(reason, "the program has more than one document section");
-    return true;
+        return refused("the program has more than one document section");
+    return section;
 }
 
 } // namespace
@@ -115,53 +105,52 @@ bool is_pe_program(std::span<const std::uint8_t> bytes)
     return pe_header_offset(bytes, offset);
 }
 
-bool find_pe_segment(std::span<const std::uint8_t> program, PeSegment& segment, std::string& reason)
+Result<PeSegment> find_pe_segment(std::span<const std::uint8_t> program)
 {
     std::size_t pe = 0;
     if (!pe_header_offset(program, pe))
-        return fail(reason, "not a Windows program (no PE header)");
+        return refused("not a Windows program (no PE header)");
     const std::size_t file_header = pe + sizeof pe_signature;
     if (word_at(program, file_header) != machine_x86_64)
-        return fail(reason, "a Windows program for another machine than x86-64");
+        return refused("a Windows program for another machine than x86-64");
     const std::size_t section_count = word_at(program, file_header + 2);
     const std::size_t optional_size = word_at(program, file_header + 16);
     const std::size_t optional = file_header + file_header_size;
     if (optional_size < optional_header_fixed_size || !inside(program, optional, optional_size) ||
         word_at(program, optional) != optional_magic_pe32_plus)
-        return fail(reason, "the optional header is damaged (not a PE32+ header of its size)");
+        return refused("the optional header is damaged (not a PE32+ header of its size)");
     // The data directories fill the rest of the optional header.
     const std::uint32_t directories = dword_at(program, optional + optional_directory_count);
     if (directories > most_data_directories ||
         optional_size != optional_header_fixed_size + directories * data_directory_size)
-        return fail(reason, "the optional header is damaged (not a PE32+ header of its size)");
+        return refused("the optional header is damaged (not a PE32+ header of its size)");
     if (section_count == 0 || section_count > most_sections)
-        return fail(reason, "the section table is damaged (no sections, or too many)");
+        return refused("the section table is damaged (no sections, or too many)");
     const std::size_t table = optional + optional_size;
     if (!inside(program, table, section_count * section_header_size))
-        return fail(reason, "the section table is cut short");
-    SectionHeader section;
-    if (!find_section(program, table, section_count, section, reason))
-        return false;
+        return refused("the section table is cut short");
+    const auto found = find_section(program, table, section_count);
+    if (!found.ok())
+        return found.failure();
+    const SectionHeader& section = found.value();
     if (section.virtual_size != segment_size || section.raw_size < segment_size ||
         !inside(program, section.raw_offset, segment_size))
-        return fail(reason, "the document section has the wrong size or place");
+        return refused("the document section has the wrong size or place");
     const std::uint32_t data = section_initialized_data | section_readable | section_writable;
     if ((section.characteristics & data) != data)
-        return fail(reason, "the document section is not writable data");
+        return refused("the document section is not writable data");
     const std::uint64_t image_end = std::uint64_t{section.virtual_address} + section.virtual_size;
     if (section.raw_offset < dword_at(program, optional + optional_size_of_headers) ||
         image_end > dword_at(program, optional + optional_size_of_image))
-        return fail(reason, "the document section lies outside the program's image");
+        return refused("the document section lies outside the program's image");
     const std::size_t checksum_offset = optional + optional_checksum;
     const std::uint32_t checksum = dword_at(program, checksum_offset);
     if (checksum != 0 && checksum != pe_checksum(program, checksum_offset))
-        return fail(reason, "the PE checksum does not match the file (the program is damaged)");
+        return refused("the PE checksum does not match the file (the program is damaged)");
     const auto* signature = program.data() + section.raw_offset + signature_address;
     if (!std::equal(signature, signature + signature_length, segment_signature))
-        return fail(reason, "the document section carries no selfdoc segment");
-    segment.section = SectionPlace{section.raw_offset, segment_size};
-    segment.checksum_offset = checksum_offset;
-    return true;
+        return refused("the document section carries no selfdoc segment");
+    return PeSegment{SectionPlace{section.raw_offset, segment_size}, checksum_offset};
 }
 
 std::uint32_t pe_checksum(std::span<const std::uint8_t> program, std::size_t checksum_offset)

@@ -4,13 +4,11 @@
 // checksum, which a program mkselfdoc writes always carries right.
 #pragma once
 
+#include "builder/result.h"
+#include "maker/elf_section.h"
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
-#include <vector>
-
-#include "maker/elf_section.h"
 
 namespace selfdoc {
 
@@ -27,8 +25,8 @@ bool is_pe_program(std::span<const std::uint8_t> bytes);
 // The document section of a Windows viewer, every header checked on the
 // way: the machine, the optional header, the section table, the section's
 // size, place and kind, the checksum (zero, or right) and the segment's
-// signature. False with the reason.
-bool find_pe_segment(std::span<const std::uint8_t> program, PeSegment& segment, std::string& reason);
+// signature. The error names no file.
+Result<PeSegment> find_pe_segment(std::span<const std::uint8_t> program);
 
 // The checksum of a PE file whose CheckSum word lies at checksum_offset:
 // the file's 16-bit words added with their carries folded back, that word

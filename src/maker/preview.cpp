@@ -5,9 +5,8 @@
 
 #include "chain/command_chain.h"
 #include "console/memory/memory_pc.h"
-#include "rules/code_page_437.h"
+#include "maker/encoding.h"
 #include "rules/pc_colours.h"
-#include "rules/utf8.h"
 #include "state/viewer.h"
 
 namespace selfdoc {
@@ -20,13 +19,6 @@ std::string colour_sequence(std::uint8_t attribute)
     std::snprintf(text, sizeof text, "\x1b[0;%d;%dm", ansi_sgr_parameter(foreground_of(attribute), false),
                   ansi_sgr_parameter(background_of(attribute), true));
     return text;
-}
-
-void append_glyph(std::string& out, std::uint8_t byte)
-{
-    std::uint8_t bytes[utf8_longest];
-    const std::size_t length = encode_utf8(screen_glyph(byte), bytes);
-    out.append(reinterpret_cast<const char*>(bytes), length);
 }
 
 } // namespace
@@ -42,7 +34,7 @@ std::optional<PreviewFormat> parse_preview_format(const std::string& name)
     return std::nullopt;
 }
 
-PcScreen run_preview(const SegmentImage& image, const std::vector<Key>& keys)
+PreviewEnd run_preview(const SegmentImage& image, const std::vector<Key>& keys)
 {
     auto pc = std::make_unique<MemoryPc>();
     pc->push_keys(keys);
@@ -50,7 +42,7 @@ PcScreen run_preview(const SegmentImage& image, const std::vector<Key>& keys)
     Segment segment(copy->data());
     Viewer viewer(segment, *pc);
     run_viewer(viewer);
-    return pc->screen();
+    return PreviewEnd{pc->screen(), viewer_running(viewer)};
 }
 
 std::string format_screen(const PcScreen& screen, PreviewFormat format)
@@ -64,7 +56,7 @@ std::string format_screen(const PcScreen& screen, PreviewFormat format)
                 out += colour_sequence(cell.attribute);
                 current = cell.attribute;
             }
-            append_glyph(out, cell.character);
+            out += cp437_glyphs_to_utf8({&cell.character, 1});
         }
         if (format == PreviewFormat::ansi)
             out += "\x1b[0m";

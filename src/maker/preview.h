@@ -17,9 +17,15 @@ enum class PreviewFormat { text, ansi, attrs };
 
 std::optional<PreviewFormat> parse_preview_format(const std::string& name);
 
-// Runs the viewer over image until the keys run out or it quits; returns
-// the screen as the PC shows it then.
-PcScreen run_preview(const SegmentImage& image, const std::vector<Key>& keys);
+// Where a preview ends: the screen as the PC shows it, and whether the
+// viewer still waits for keys (or has quit).
+struct PreviewEnd {
+    PcScreen screen;
+    bool running = false;
+};
+
+// Runs the viewer over image until the keys run out or it quits.
+PreviewEnd run_preview(const SegmentImage& image, const std::vector<Key>& keys);
 
 std::string format_screen(const PcScreen& screen, PreviewFormat format);
 

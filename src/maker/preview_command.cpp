@@ -28,10 +28,11 @@ int preview_command(const CommandArguments& args, const Targets& targets)
         prepare_document(parsed.value().options, SegmentLayout{}, targets.document_read_limit());
     if (!prepared.ok())
         return report(explained(prepared.failure(), targets.host()));
+    const PreviewEnd end = run_preview(*prepared.value().image, keys.value());
     if (picture)
-        print_out(preview_picture(*prepared.value().image, keys.value(), *picture));
+        print_out(screen_picture(end.screen, *picture, end.running));
     else
-        print_out(format_screen(run_preview(*prepared.value().image, keys.value()), *format));
+        print_out(format_screen(end.screen, *format));
     return exit_ok;
 }
 

@@ -1,15 +1,12 @@
 #include "maker/screen_picture.h"
 
-#include <algorithm>
-#include <memory>
+#include <vector>
 
-#include "chain/command_chain.h"
-#include "console/memory/memory_pc.h"
+#include "maker/encoding.h"
 #include "maker/html_text.h"
 #include "maker/web_colours.h"
 #include "rules/code_page_437.h"
 #include "rules/pc_colours.h"
-#include "state/viewer.h"
 
 namespace selfdoc {
 
@@ -30,12 +27,17 @@ struct Run {
     int end;
 };
 
-std::string glyphs_of(const PcScreen& screen, const Run& run)
+std::vector<std::uint8_t> characters_of(const PcScreen& screen, const Run& run)
 {
     std::vector<std::uint8_t> bytes;
     for (int column = run.first; column < run.end; ++column)
         bytes.push_back(screen.cell(run.row, column).character);
-    return html_glyphs(bytes);
+    return bytes;
+}
+
+std::string glyphs_of(const PcScreen& screen, const Run& run)
+{
+    return html_glyphs(characters_of(screen, run));
 }
 
 std::string html_run(const PcScreen& screen, const Run& run, bool cursor)
@@ -51,9 +53,7 @@ std::string html_run(const PcScreen& screen, const Run& run, bool cursor)
 
 std::string html_picture(const PcScreen& screen, std::optional<CursorPosition> cursor)
 {
-    std::string title = glyphs_of(screen, Run{0, 0, screen_columns});
-    title.erase(title.find_last_not_of(' ') + 1);
-    title.erase(0, std::min(title.find_first_not_of(' '), title.size()));
+    const std::string title = html_escaped(shown_title(characters_of(screen, Run{0, 0, screen_columns})));
     std::string out = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" + title +
                       "</title>\n</head>\n<body>\n";
     out += "<pre class=\"selfdoc-screen\" style=\"display:inline-block;margin:0;font-family:monospace;"
@@ -170,20 +170,6 @@ std::string screen_picture(const PcScreen& screen, PictureFormat format, bool sh
     const std::optional<CursorPosition> cursor =
         show_cursor ? std::optional<CursorPosition>(screen.cursor()) : std::nullopt;
     return format == PictureFormat::html ? html_picture(screen, cursor) : svg_picture(screen, cursor);
-}
-
-std::string preview_picture(const SegmentImage& image, const std::vector<Key>& keys, PictureFormat format)
-{
-    auto pc = std::make_unique<MemoryPc>();
-    auto copy = std::make_unique<SegmentImage>(image);
-    Segment segment(copy->data());
-    Viewer viewer(segment, *pc);
-    start_viewer(viewer);
-    for (const Key key : keys) {
-        if (!press_key(viewer, key))
-            break;
-    }
-    return screen_picture(pc->screen(), format, viewer_running(viewer));
 }
 
 } // namespace selfdoc

@@ -6,11 +6,8 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "builder/block_builder.h"
 #include "console/video/pc_screen.h"
-#include "rules/scan_codes.h"
 
 namespace selfdoc {
 
@@ -20,13 +17,8 @@ enum class PictureFormat { html, svg };
 std::optional<PictureFormat> parse_picture_format(const std::string& name);
 
 // The screen as a picture; the cursor, an underline in its cell's
-// foreground colour, where it stands when shown.
+// foreground colour, where it stands when shown: a preview shows it while
+// the viewer still waits for keys, not once it has quit, as the page does.
 std::string screen_picture(const PcScreen& screen, PictureFormat format, bool show_cursor);
-
-// The viewer run over image, the keys carried out until they run out or
-// it quits, and its final screen as a picture: with the cursor while the
-// viewer still waits for keys, without it once it has quit, as the page
-// shows it.
-std::string preview_picture(const SegmentImage& image, const std::vector<Key>& keys, PictureFormat format);
 
 } // namespace selfdoc

@@ -122,10 +122,8 @@ Result<SegmentLayout> windows_layout(Bytes carried)
         return Error{"", 0, 0,
                      "this mkselfdoc was built without the Windows viewer (install Debian's "
                      "g++-mingw-w64-x86-64-win32, configure and build again)"};
-    PeSegment place;
-    std::string reason;
-    if (!find_pe_segment(carried, place, reason))
-        return Error{"", 0, 0, "the Windows viewer mkselfdoc carries is damaged: " + reason};
+    if (const auto place = find_pe_segment(carried); !place.ok())
+        return Error{"", 0, 0, "the Windows viewer mkselfdoc carries is damaged: " + place.error()->reason};
     return SegmentLayout{};
 }
 
@@ -173,9 +171,8 @@ std::size_t largest_html_page(Bytes carried)
 Result<PackedDocument> read_html(Bytes program)
 {
     auto image = std::make_unique<SegmentImage>();
-    std::string reason;
-    if (!read_html_page(program, *image, reason))
-        return Error{"", 0, 0, reason};
+    if (const auto read = read_html_page(program, *image); !read.ok())
+        return read.failure();
     return read_segment(*image);
 }
 

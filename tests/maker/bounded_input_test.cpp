@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "support/run_program.h"
+#include "maker/mkselfdoc_run.h"
 
 namespace selfdoc {
 namespace {
 
+using test::mkselfdoc;
 using test::ProgramRun;
 using test::quoted;
 using test::run_program;
 using test::TempDir;
 
-const std::string mkselfdoc = MKSELFDOC_PATH;
 // The build runs under AddressSanitizer, which reserves more address space
 // than any memory limit that tells a bound from none.
 constexpr bool under_sanitizers = SELFDOC_UNDER_SANITIZERS != 0;

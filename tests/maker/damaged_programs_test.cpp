@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "maker/elf_section.h"
+#include "maker/mkselfdoc_run.h"
 #include "state/document_block.h"
-#include "support/run_program.h"
 
 namespace selfdoc {
 namespace {
@@ -18,11 +18,9 @@ namespace {
 using test::ProgramRun;
 using test::quoted;
 using test::read_whole_file;
-using test::run_program;
+using test::run_mkselfdoc;
 using test::TempDir;
 using test::write_whole_file;
-
-const std::string mkselfdoc = MKSELFDOC_PATH;
 
 using Damage = std::function<void(std::string& program)>;
 
@@ -58,7 +56,7 @@ void expect_refused(const TempDir& dir, const std::string& program, const Case& 
     c.damage(damaged);
     write_whole_file(dir.file("damaged"), damaged);
     for (const char* command : {"info", "unpack"}) {
-        const ProgramRun run = run_program(mkselfdoc + " " + command + " " + quoted(dir.file("damaged")));
+        const ProgramRun run = run_mkselfdoc(std::string(command) + " " + quoted(dir.file("damaged")));
         EXPECT_EQ(run.status, 1) << c.name << " " << command;
         EXPECT_EQ(run.out, "") << c.name << " " << command;
         EXPECT_EQ(run.err.rfind("mkselfdoc: " + dir.file("damaged") + ": ", 0), 0U)
@@ -74,8 +72,8 @@ std::string packed(const TempDir& dir, const std::string& target)
     for (int i = 0; i < 40; ++i)
         text += "line " + std::to_string(i) + "\n";
     write_whole_file(dir.file("doc.txt"), text);
-    const ProgramRun run = run_program(mkselfdoc + " pack " + quoted(dir.file("doc.txt")) + " --target " +
-                                       target + " -o " + quoted(dir.file("packed")));
+    const ProgramRun run = run_mkselfdoc("pack " + quoted(dir.file("doc.txt")) + " --target " + target +
+                                         " -o " + quoted(dir.file("packed")));
     return run.status == 0 ? read_whole_file(dir.file("packed")) : std::string();
 }
 

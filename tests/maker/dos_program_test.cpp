@@ -7,28 +7,18 @@
 #include <vector>
 
 #include "builder/block_builder.h"
+#include "maker/little_endian.h"
 #include "maker/packed_viewer.h"
 #include "maker/targets.h"
 
 namespace selfdoc {
 namespace {
 
-std::uint16_t word_of(std::span<const std::uint8_t> bytes, std::size_t offset)
-{
-    return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
-}
-
-void put_word_at(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint16_t value)
-{
-    bytes[offset] = static_cast<std::uint8_t>(value & 0xFF);
-    bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
 // The file length an MZ header's page count and last-page bytes give.
 std::size_t file_length_of(const MzHeader& header)
 {
-    const std::size_t last = word_of(header, 0x02);
-    return (std::size_t{word_of(header, 0x04)} - 1) * 512 + (last == 0 ? 512 : last);
+    const std::size_t last = word_at(header, 0x02);
+    return (std::size_t{word_at(header, 0x04)} - 1) * 512 + (last == 0 ? 512 : last);
 }
 
 bool holds_end_of_file_byte(const MzHeader& header)
@@ -54,16 +44,16 @@ TEST(MzHeader, FieldsFollowFromWhereTheDataLiesAndTheLength)
         const MzHeader header = mz_header(c.place);
         EXPECT_EQ(header[0], 'M');
         EXPECT_EQ(header[1], 'Z');
-        EXPECT_EQ(word_of(header, 0x02), c.last_page) << c.place.length;
-        EXPECT_EQ(word_of(header, 0x04), c.pages) << c.place.length;
-        EXPECT_EQ(word_of(header, 0x0A), c.min_extra) << c.place.length;
-        EXPECT_EQ(word_of(header, 0x0E), c.stack_segment) << c.place.length;
+        EXPECT_EQ(word_at(header, 0x02), c.last_page) << c.place.length;
+        EXPECT_EQ(word_at(header, 0x04), c.pages) << c.place.length;
+        EXPECT_EQ(word_at(header, 0x0A), c.min_extra) << c.place.length;
+        EXPECT_EQ(word_at(header, 0x0E), c.stack_segment) << c.place.length;
     }
     const MzHeader header = mz_header(cases[0].place);
     const std::uint16_t fixed[][2] = {{0x06, 0}, {0x08, 4},      {0x0C, 0xFFFF}, {0x10, 0xFFFE}, {0x12, 0},
                                       {0x14, 0}, {0x16, 0x0000}, {0x18, 0x0040}, {0x1A, 0}};
     for (const auto& [offset, value] : fixed)
-        EXPECT_EQ(word_of(header, offset), value) << offset;
+        EXPECT_EQ(word_at(header, offset), value) << offset;
     for (std::size_t i = 0x1C; i < mz_header_length; ++i)
         EXPECT_EQ(header[i], 0) << i;
 }
@@ -75,7 +65,7 @@ TEST(MzHeader, OfTheOneSegmentLayoutRunsInTheSegmentOfTheProgramPrefix)
                                       {0x0A, 1149},   {0x0C, 0xFFFF}, {0x0E, 0xFFF0}, {0x10, 0xFFFE},
                                       {0x14, 0x0100}, {0x16, 0xFFF0}, {0x18, 0x0040}};
     for (const auto& [offset, value] : words)
-        EXPECT_EQ(word_of(header, offset), value) << offset;
+        EXPECT_EQ(word_at(header, offset), value) << offset;
 }
 
 // Typing a program shows its header, then the text behind the entry up to
@@ -96,8 +86,8 @@ TEST(MzHeader, HoldsNoEndOfFileByteForAnyLength)
             ASSERT_EQ(place.length, place.data_paragraph * paragraph_length + data);
             ASSERT_EQ(file_length_of(header), mz_header_length + place.length) << data;
             const std::size_t data_segment = place.data_paragraph - 0x10;
-            ASSERT_EQ(word_of(header, 0x0E), data_segment);
-            const std::size_t allocated = (place.length + 15) / 16 + word_of(header, 0x0A);
+            ASSERT_EQ(word_at(header, 0x0E), data_segment);
+            const std::size_t allocated = (place.length + 15) / 16 + word_at(header, 0x0A);
             ASSERT_GE(allocated, data_segment + 0x1000) << data;
             ASSERT_LE(allocated, data_segment + 0x1001) << data;
             for (std::size_t earlier = code_paragraphs; earlier < place.data_paragraph; ++earlier)
@@ -120,9 +110,9 @@ std::vector<std::uint8_t> load_module(std::size_t code_paragraphs, std::size_t d
     std::fill(module.begin() + 5, module.begin() + type_stub_end_offset, ' ');
     module[type_stub_end_offset] = end_of_file_byte;
     const auto block = static_cast<std::uint16_t>(image_address + data_length);
-    put_word_at(module, dos_layout_offset, static_cast<std::uint16_t>(block - title_line_length));
-    put_word_at(module, dos_layout_offset + 2, block);
-    put_word_at(module, dos_layout_offset + 4, static_cast<std::uint16_t>(code_paragraphs));
+    put_word(module, dos_layout_offset, static_cast<std::uint16_t>(block - title_line_length));
+    put_word(module, dos_layout_offset + 2, block);
+    put_word(module, dos_layout_offset + 4, static_cast<std::uint16_t>(code_paragraphs));
     return module;
 }
 
@@ -190,8 +180,8 @@ TEST(DosProgram, IsMadeAndReadBackWithTheDataSegmentWhereTheHeaderSays)
         EXPECT_FALSE(holds_end_of_file_byte(header)) << lines;
         EXPECT_EQ(file_length_of(header), program.size());
         const std::span<const std::uint8_t> written(program);
-        const std::size_t data_paragraph = word_of(written, mz_header_length + dos_layout_offset + 4);
-        EXPECT_EQ(word_of(header, 0x0E), data_paragraph - 0x10);
+        const std::size_t data_paragraph = word_at(written, mz_header_length + dos_layout_offset + 4);
+        EXPECT_EQ(word_at(header, 0x0E), data_paragraph - 0x10);
         EXPECT_TRUE(std::equal(module.begin(), module.begin() + code_paragraphs * paragraph_length - 1,
                                program.begin() + mz_header_length))
             << "the code part as linked";
@@ -217,14 +207,14 @@ TEST(DosProgram, OfTheOneSegmentLayoutIsStillRead)
 {
     const SegmentLayout layout{0x2C70, 0x2CC0};
     const SegmentImage image = built_image(layout, "first line\r\nsecond line\r\n");
-    const std::size_t block_end = word_of(image, layout.block + 10) + 2 * word_of(image, layout.block + 8);
+    const std::size_t block_end = word_at(image, layout.block + 10) + 2 * word_at(image, layout.block + 8);
     std::vector<std::uint8_t> module(block_end - image_address, 0x90);
     const std::uint8_t entry[] = {0xE8, 0x3E, 0x01, 0xCD, 0x20};
     std::copy(std::begin(entry), std::end(entry), module.begin());
     std::fill(module.begin() + 5, module.begin() + type_stub_end_offset, ' ');
     module[type_stub_end_offset] = end_of_file_byte;
-    put_word_at(module, dos_layout_offset, layout.title_line);
-    put_word_at(module, dos_layout_offset + 2, layout.block);
+    put_word(module, dos_layout_offset, layout.title_line);
+    put_word(module, dos_layout_offset + 2, layout.block);
     std::copy(image.begin() + layout.title_line, image.begin() + static_cast<std::ptrdiff_t>(block_end),
               module.begin() + (layout.title_line - image_address));
     const MzHeader header = one_segment_mz_header(module.size());
@@ -267,42 +257,38 @@ TEST(DosProgram, DamagedProgramsAreRefusedNamingWhatIsWrong)
          "is cut short: its MZ header gives"},
         {"longer than its header says", [](std::vector<std::uint8_t>& p) { p.push_back(0); },
          "bytes, but the file has"},
-        {"nonsense page count", [](std::vector<std::uint8_t>& p) { put_word_at(p, 0x04, 0x7FFF); },
+        {"nonsense page count", [](std::vector<std::uint8_t>& p) { put_word(p, 0x04, 0x7FFF); },
          "is cut short"},
-        {"nonsense last page", [](std::vector<std::uint8_t>& p) { put_word_at(p, 0x02, 0x9000); },
+        {"nonsense last page", [](std::vector<std::uint8_t>& p) { put_word(p, 0x02, 0x9000); },
          "more than a page holds"},
-        {"500 relocations", [](std::vector<std::uint8_t>& p) { put_word_at(p, 0x06, 500); },
+        {"500 relocations", [](std::vector<std::uint8_t>& p) { put_word(p, 0x06, 500); },
          "relocation entries as 500, where a selfdoc program has 0"},
-        {"a longer header", [](std::vector<std::uint8_t>& p) { put_word_at(p, 0x08, 5); },
+        {"a longer header", [](std::vector<std::uint8_t>& p) { put_word(p, 0x08, 5); },
          "header paragraphs as 5"},
-        {"minimum allocation 0xFFFF", [](std::vector<std::uint8_t>& p) { put_word_at(p, 0x0A, 0xFFFF); },
+        {"minimum allocation 0xFFFF", [](std::vector<std::uint8_t>& p) { put_word(p, 0x0A, 0xFFFF); },
          "minimum allocation (paragraphs) as 65535"},
-        {"maximum below minimum", [](std::vector<std::uint8_t>& p) { put_word_at(p, 0x0C, 1); },
+        {"maximum below minimum", [](std::vector<std::uint8_t>& p) { put_word(p, 0x0C, 1); },
          "maximum allocation below the minimum"},
-        {"a stack that is not the data's", [](std::vector<std::uint8_t>& p) { put_word_at(p, 0x0E, 0x0100); },
+        {"a stack that is not the data's", [](std::vector<std::uint8_t>& p) { put_word(p, 0x0E, 0x0100); },
          "initial SS"},
-        {"another entry", [](std::vector<std::uint8_t>& p) { put_word_at(p, 0x14, 0x0200); },
+        {"another entry", [](std::vector<std::uint8_t>& p) { put_word(p, 0x14, 0x0200); },
          "entry is not the first byte"},
         {"data placed outside the module",
-         [](std::vector<std::uint8_t>& p) {
-             put_word_at(p, mz_header_length + dos_layout_offset + 4, 0x7000);
-         },
+         [](std::vector<std::uint8_t>& p) { put_word(p, mz_header_length + dos_layout_offset + 4, 0x7000); },
          "places its data outside"},
         {"a block past the module",
-         [](std::vector<std::uint8_t>& p) {
-             put_word_at(p, mz_header_length + dos_layout_offset + 2, 0x9000);
-         },
+         [](std::vector<std::uint8_t>& p) { put_word(p, mz_header_length + dos_layout_offset + 2, 0x9000); },
          "layout record does not fit"},
         {"a title row behind the block",
-         [](std::vector<std::uint8_t>& p) { put_word_at(p, mz_header_length + dos_layout_offset, 0x0FF0); },
+         [](std::vector<std::uint8_t>& p) { put_word(p, mz_header_length + dos_layout_offset, 0x0FF0); },
          "layout record does not fit"},
         {"typing stops early",
          [](std::vector<std::uint8_t>& p) { p[mz_header_length + 8] = end_of_file_byte; },
          "typing it would not show"},
         {"a block that ends before the file",
          [](std::vector<std::uint8_t>& p) {
-             const std::size_t data = word_of(p, mz_header_length + dos_layout_offset + 4) * paragraph_length;
-             put_word_at(p, mz_header_length + data + 0x0700 + 8, 2); // the block's line count
+             const std::size_t data = word_at(p, mz_header_length + dos_layout_offset + 4) * paragraph_length;
+             put_word(p, mz_header_length + data + 0x0700 + 8, 2); // the block's line count
          },
          "does not end where the file does"},
     };

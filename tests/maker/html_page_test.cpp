@@ -37,9 +37,8 @@ std::unique_ptr<SegmentImage> image_of(const std::string& document, const std::s
 std::string read_back(const std::string& page)
 {
     auto image = std::make_unique<SegmentImage>();
-    std::string reason;
-    if (!read_html_page(bytes_of(page), *image, reason))
-        return reason;
+    if (const auto placed = read_html_page(bytes_of(page), *image); !placed.ok())
+        return placed.error()->reason;
     const auto read = read_segment(*image);
     return read.ok() ? "" : read.error()->reason;
 }
@@ -68,8 +67,8 @@ TEST(HtmlPage, HoldsTheUsedPiecesAndGivesTheSegmentBack)
     const std::string page = html_page(*image, parts);
     EXPECT_TRUE(is_html_page(bytes_of(page)));
     SegmentImage back{};
-    std::string reason;
-    ASSERT_TRUE(read_html_page(bytes_of(page), back, reason)) << reason;
+    const auto read = read_html_page(bytes_of(page), back);
+    ASSERT_TRUE(read.ok()) << read.error()->reason;
     EXPECT_TRUE(back == *image);
     EXPECT_EQ(between(page, "<title>", "</title>"), "A Title");
 }

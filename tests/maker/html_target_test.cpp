@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "support/run_program.h"
+#include "maker/mkselfdoc_run.h"
 
 namespace selfdoc {
 namespace {
@@ -12,11 +12,9 @@ namespace {
 using test::ProgramRun;
 using test::quoted;
 using test::read_whole_file;
-using test::run_program;
+using test::run_mkselfdoc;
 using test::TempDir;
 using test::write_whole_file;
-
-const std::string mkselfdoc = MKSELFDOC_PATH;
 
 TEST(HtmlTarget, PackInfoAndUnpack)
 {
@@ -25,20 +23,20 @@ TEST(HtmlTarget, PackInfoAndUnpack)
     TempDir dir;
     const std::string document = "first line\n~1Esecond~07 ~#2line\nlast line\n";
     write_whole_file(dir.file("doc.txt"), document);
-    ProgramRun run = run_program(mkselfdoc + " pack " + quoted(dir.file("doc.txt")) + " --target html -o " +
-                                 quoted(dir.file("doc.html")) + " --title 'Notes & <more>'");
+    ProgramRun run = run_mkselfdoc("pack " + quoted(dir.file("doc.txt")) + " --target html -o " +
+                                   quoted(dir.file("doc.html")) + " --title 'Notes & <more>'");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(dir.listing(), "doc.html doc.txt");
     const std::string page = read_whole_file(dir.file("doc.html"));
     EXPECT_EQ(page.substr(0, 16), "<!DOCTYPE html>\n");
     EXPECT_NE(page.find("<title>Notes &amp; &lt;more&gt;</title>"), std::string::npos);
 
-    run = run_program(mkselfdoc + " info " + quoted(dir.file("doc.html")));
+    run = run_mkselfdoc("info " + quoted(dir.file("doc.html")));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("title:       Notes & <more>\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("lines:       3 (and the end-of-file line)\n"), std::string::npos);
     EXPECT_NE(run.out.find("jump marks:  F2 (~#2) line 2\n"), std::string::npos);
-    run = run_program(mkselfdoc + " unpack " + quoted(dir.file("doc.html")));
+    run = run_mkselfdoc("unpack " + quoted(dir.file("doc.html")));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, document);
 
@@ -46,12 +44,12 @@ TEST(HtmlTarget, PackInfoAndUnpack)
     std::string damaged = page;
     damaged.replace(damaged.find("0x0100"), 6, "0x0200");
     write_whole_file(dir.file("damaged.html"), damaged);
-    run = run_program(mkselfdoc + " unpack " + quoted(dir.file("damaged.html")));
+    run = run_mkselfdoc("unpack " + quoted(dir.file("damaged.html")));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "mkselfdoc: " + dir.file("damaged.html") +
                            ": the page's segment carries no selfdoc signature\n");
 
-    run = run_program(mkselfdoc + " pack " + quoted(dir.file("doc.txt")) + " --target web -o x");
+    run = run_mkselfdoc("pack " + quoted(dir.file("doc.txt")) + " --target web -o x");
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("(host, linux-x86_64, linux-arm64, windows, dos or html)"), std::string::npos);
 }
@@ -61,13 +59,25 @@ TEST(HtmlTarget, PreviewPictures)
     TempDir dir;
     write_whole_file(dir.file("doc.txt"), "~1Fhello\n");
     const std::string doc = quoted(dir.file("doc.txt"));
-    ProgramRun run = run_program(mkselfdoc + " preview " + doc + " --format svg --keys Down");
+    ProgramRun run = run_mkselfdoc("preview " + doc + " --format svg --keys Down");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.substr(0, 4), "<svg");
     EXPECT_NE(run.out.find("fill=\"#FFFFFF\">hello</text>"), std::string::npos);
-    run = run_program(mkselfdoc + " preview " + doc + " --format html");
+    run = run_mkselfdoc("preview " + doc + " --format html");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("color:#FFFFFF;background-color:#0000AA\">hello"), std::string::npos);
+
+    // The cursor shows while the viewer waits for keys, not once it has quit.
+    const std::string preview = "preview " + doc;
+    for (const std::string format : {"svg", "html"}) {
+        const std::string cursor = format == "svg" ? "height=\"3\"" : "box-shadow";
+        const std::string options = " --format " + format;
+        run = run_mkselfdoc(preview + options + " --keys Down");
+        EXPECT_NE(run.out.find(cursor), std::string::npos) << format;
+        run = run_mkselfdoc(preview + options + " --keys Escape");
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out.find(cursor), std::string::npos) << format;
+    }
 }
 
 } // namespace

@@ -5,24 +5,20 @@
 #include <iterator>
 #include <string>
 
-#include "support/run_program.h"
+#include "maker/mkselfdoc_run.h"
 
 namespace selfdoc {
 namespace {
 
+using test::mkselfdoc;
+using test::pack_file;
 using test::ProgramRun;
 using test::quoted;
 using test::read_whole_file;
+using test::run_mkselfdoc;
 using test::run_program;
 using test::TempDir;
 using test::write_whole_file;
-
-const std::string mkselfdoc = MKSELFDOC_PATH;
-
-ProgramRun run_mkselfdoc(const std::string& arguments)
-{
-    return run_program(mkselfdoc + " " + arguments);
-}
 
 // preview, typing T, the target and Enter, in folder with a fake lp first
 // on the PATH.
@@ -36,7 +32,7 @@ TEST(Check, WarningsInTheCompilersFormatAndItsExitStatus)
 {
     TempDir dir;
     write_whole_file(dir.file("doc.txt"), "clean line\nbad ~1 code\nmark ~#x\n~44hidden~07\n");
-    ProgramRun run = run_program(mkselfdoc + " check " + quoted(dir.file("doc.txt")));
+    ProgramRun run = run_mkselfdoc("check " + quoted(dir.file("doc.txt")));
     EXPECT_EQ(run.status, 0);
     const std::string file = dir.file("doc.txt");
     EXPECT_EQ(run.err, file +
@@ -48,25 +44,25 @@ TEST(Check, WarningsInTheCompilersFormatAndItsExitStatus)
                            "text is invisible\n");
 
     // pack prints the same warnings and packs all the same.
-    run = run_program(mkselfdoc + " pack " + quoted(file) + " -o " + quoted(dir.file("v")));
+    run = run_mkselfdoc("pack " + quoted(file) + " -o " + quoted(dir.file("v")));
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.err.find(":3:6: warning:"), std::string::npos);
     EXPECT_EQ(dir.listing(), "doc.txt v");
 
     // Errors: exit status 1, the position where there is one.
     write_whole_file(dir.file("euro.txt"), "fine\nprice \xE2\x82\xAC 5\n");
-    run = run_program(mkselfdoc + " check " + quoted(dir.file("euro.txt")));
+    run = run_mkselfdoc("check " + quoted(dir.file("euro.txt")));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
               dir.file("euro.txt") + ":2:7: error: U+20AC (\xE2\x82\xAC) has no code page 437 glyph\n");
-    run = run_program(mkselfdoc + " pack " + quoted(dir.file("euro.txt")) + " -o " + quoted(dir.file("w")));
+    run = run_mkselfdoc("pack " + quoted(dir.file("euro.txt")) + " -o " + quoted(dir.file("w")));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "mkselfdoc: " + dir.file("euro.txt") +
                            ":2:7: U+20AC (\xE2\x82\xAC) has no code page 437 glyph\n");
-    run = run_program(mkselfdoc + " check " + quoted(dir.file("none.txt")));
+    run = run_mkselfdoc("check " + quoted(dir.file("none.txt")));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, dir.file("none.txt") + ": error: No such file or directory\n");
-    EXPECT_EQ(run_program(mkselfdoc + " check --encoding latin1 x").status, 2);
+    EXPECT_EQ(run_mkselfdoc("check --encoding latin1 x").status, 2);
 }
 
 // A document too large is refused before anything else is looked at; of
@@ -78,7 +74,7 @@ TEST(Check, TheSizeFirstAndAHundredWarnings)
     for (int i = 0; i < 50000; ++i)
         slips += "~1 ";
     write_whole_file(dir.file("big.txt"), slips + "\n");
-    ProgramRun run = run_program(mkselfdoc + " check " + quoted(dir.file("big.txt")));
+    ProgramRun run = run_mkselfdoc("check " + quoted(dir.file("big.txt")));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
               dir.file("big.txt") +
@@ -86,7 +82,7 @@ TEST(Check, TheSizeFirstAndAHundredWarnings)
                   "the viewer has room for 58135\n");
 
     write_whole_file(dir.file("slips.txt"), slips.substr(0, std::size_t{3} * 150) + "\n");
-    run = run_program(mkselfdoc + " check " + quoted(dir.file("slips.txt")));
+    run = run_mkselfdoc("check " + quoted(dir.file("slips.txt")));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 101) << run.err;
     EXPECT_NE(run.err.find(dir.file("slips.txt") + ":1:298: warning: '~1' is no colour code"),
@@ -96,7 +92,7 @@ TEST(Check, TheSizeFirstAndAHundredWarnings)
               "shows (write ~~ for a tilde)\n... and 50 more warnings\n");
 
     // check --target holds the document to the room of the target named.
-    EXPECT_EQ(run_program(mkselfdoc + " check " + quoted(dir.file("slips.txt")) + " --target vax").status, 2);
+    EXPECT_EQ(run_mkselfdoc("check " + quoted(dir.file("slips.txt")) + " --target vax").status, 2);
 }
 
 // What the file holds as the author wrote it, whatever the encoding says.
@@ -132,7 +128,7 @@ TEST(Check, GlyphsAndEncodingsAsTheAuthorWroteThem)
     for (const Case& c : cases) {
         write_whole_file(dir.file("doc.txt"), c.text);
         const ProgramRun run =
-            run_program(mkselfdoc + " check " + quoted(dir.file("doc.txt")) + " --encoding " + c.encoding);
+            run_mkselfdoc("check " + quoted(dir.file("doc.txt")) + " --encoding " + c.encoding);
         EXPECT_EQ(run.status, c.status) << c.name;
         EXPECT_EQ(run.err, c.err.empty() ? "" : dir.file("doc.txt") + c.err) << c.name;
     }
@@ -163,10 +159,10 @@ TEST(Unpack, GivesBackWhatTheAuthorWrote)
     };
     for (const Case& c : cases) {
         write_whole_file(dir.file("doc.txt"), c.text);
-        ProgramRun run = run_program(mkselfdoc + " pack " + quoted(dir.file("doc.txt")) + " --encoding " +
-                                     c.encoding + " -o " + quoted(dir.file("v")));
+        ProgramRun run = run_mkselfdoc("pack " + quoted(dir.file("doc.txt")) + " --encoding " + c.encoding +
+                                       " -o " + quoted(dir.file("v")));
         ASSERT_EQ(run.status, 0) << c.text << run.err;
-        run = run_program(mkselfdoc + " unpack " + quoted(dir.file("v")) + " --encoding utf8");
+        run = run_mkselfdoc("unpack " + quoted(dir.file("v")) + " --encoding utf8");
         EXPECT_EQ(run.out, c.unpacked) << c.text;
     }
 }
@@ -180,14 +176,14 @@ TEST(Preview, RunsTheViewerAndPrintsTheScreen)
     write_whole_file(dir.file("doc.txt"), text);
     const std::string doc = quoted(dir.file("doc.txt"));
 
-    ProgramRun run = run_program(mkselfdoc + " preview " + doc + " --title Preview");
+    ProgramRun run = run_mkselfdoc("preview " + doc + " --title Preview");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 25);
     EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "Preview" + std::string(73, ' '));
     EXPECT_NE(run.out.find("first line \xE2\x98\xBA"), std::string::npos);
     EXPECT_NE(run.out.find("Row=0001,Col=001 \n"), std::string::npos);
 
-    run = run_program(mkselfdoc + " preview " + doc + " --keys 'NPage Down Right' --format attrs");
+    run = run_mkselfdoc("preview " + doc + " --keys 'NPage Down Right' --format attrs");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("Row=0018,Col=021"), std::string::npos) << run.out;
     const std::string attrs = run.out.substr(run.out.find("0F0F"));
@@ -199,14 +195,14 @@ TEST(Preview, RunsTheViewerAndPrintsTheScreen)
     EXPECT_EQ(attrs.substr(attrs.size() - 13), "cursor 24 79\n");
 
     // Escape ends the preview as the viewer quits.
-    run = run_program(mkselfdoc + " preview " + doc + " --keys Escape --format attrs");
+    run = run_mkselfdoc("preview " + doc + " --keys Escape --format attrs");
     EXPECT_EQ(run.out.substr(run.out.size() - 12), "cursor 23 0\n");
 
-    run = run_program(mkselfdoc + " preview " + doc + " --format ansi");
+    run = run_mkselfdoc("preview " + doc + " --format ansi");
     EXPECT_NE(run.out.find("\x1b[0;97;44mfirst line"), std::string::npos);
 
-    EXPECT_EQ(run_program(mkselfdoc + " preview " + doc + " --keys 'Bogus'").status, 2);
-    EXPECT_EQ(run_program(mkselfdoc + " preview " + doc + " --format pdf").status, 2);
+    EXPECT_EQ(run_mkselfdoc("preview " + doc + " --keys 'Bogus'").status, 2);
+    EXPECT_EQ(run_mkselfdoc("preview " + doc + " --format pdf").status, 2);
 }
 
 TEST(Unpack, GivesTheTextBack)
@@ -214,19 +210,17 @@ TEST(Unpack, GivesTheTextBack)
     TempDir dir;
     const std::string utf8 = "caf\xC3\xA9 \xE2\x94\x82 box\r\n~1Ecolour~07 ~~ ~#1\nlast line";
     write_whole_file(dir.file("doc.txt"), utf8);
-    ASSERT_EQ(run_program(mkselfdoc + " pack " + quoted(dir.file("doc.txt")) + " -o " + quoted(dir.file("v")))
-                  .status,
-              0);
+    ASSERT_EQ(pack_file(dir, "doc.txt", "v").status, 0);
 
-    ProgramRun run = run_program(mkselfdoc + " unpack " + quoted(dir.file("v")) + " --encoding utf8");
+    ProgramRun run = run_mkselfdoc("unpack " + quoted(dir.file("v")) + " --encoding utf8");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "caf\xC3\xA9 \xE2\x94\x82 box\n~1Ecolour~07 ~~ ~#1\nlast line\n");
 
-    run = run_program(mkselfdoc + " unpack " + quoted(dir.file("v")) + " -o " + quoted(dir.file("back.txt")));
+    run = run_mkselfdoc("unpack " + quoted(dir.file("v")) + " -o " + quoted(dir.file("back.txt")));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(read_whole_file(dir.file("back.txt")), "caf\x82 \xB3 box\n~1Ecolour~07 ~~ ~#1\nlast line\n");
 
-    run = run_program(mkselfdoc + " info " + quoted(dir.file("v")));
+    run = run_mkselfdoc("info " + quoted(dir.file("v")));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("title:       doc.txt\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("lines:       3 "), std::string::npos) << run.out;
@@ -235,11 +229,11 @@ TEST(Unpack, GivesTheTextBack)
 
     // The title as the screen shows it: the glyphs of the line-end bytes
     // keep to their line.
-    ASSERT_EQ(run_program(mkselfdoc + " pack " + quoted(dir.file("doc.txt")) + " -o " +
-                          quoted(dir.file("t")) + " --title 'a \xE2\x99\xAA and \xE2\x97\x99'")
+    ASSERT_EQ(run_mkselfdoc("pack " + quoted(dir.file("doc.txt")) + " -o " + quoted(dir.file("t")) +
+                            " --title 'a \xE2\x99\xAA and \xE2\x97\x99'")
                   .status,
               0);
-    run = run_program(mkselfdoc + " info " + quoted(dir.file("t")));
+    run = run_mkselfdoc("info " + quoted(dir.file("t")));
     EXPECT_NE(run.out.find("title:       a \xE2\x99\xAA and \xE2\x97\x99\ntarget:"), std::string::npos)
         << run.out;
 
@@ -255,7 +249,7 @@ TEST(Unpack, GivesTheTextBack)
             << command << ": " << run.err;
         EXPECT_NE(run.err.find("dos"), std::string::npos) << command << ": " << run.err;
     }
-    run = run_program(mkselfdoc + " unpack " + quoted(dir.file("v")) + " > /dev/full");
+    run = run_mkselfdoc("unpack " + quoted(dir.file("v")) + " > /dev/full");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
 }
@@ -281,9 +275,7 @@ TEST(Unpack, NeverReplacesTheViewerItReads)
 {
     TempDir dir;
     write_whole_file(dir.file("doc.txt"), "hello\n");
-    ASSERT_EQ(run_program(mkselfdoc + " pack " + quoted(dir.file("doc.txt")) + " -o " + quoted(dir.file("v")))
-                  .status,
-              0);
+    ASSERT_EQ(pack_file(dir, "doc.txt", "v").status, 0);
     const std::string viewer = read_whole_file(dir.file("v"));
     ASSERT_EQ(::link(dir.file("v").c_str(), dir.file("hard").c_str()), 0);
     ASSERT_EQ(::symlink("v", dir.file("soft").c_str()), 0);
@@ -299,7 +291,7 @@ TEST(Unpack, NeverReplacesTheViewerItReads)
         {"- -o " + quoted(dir.file("v")) + " < " + quoted(dir.file("v")), dir.file("v")},
     };
     for (const Case& c : cases) {
-        const ProgramRun run = run_program(mkselfdoc + " unpack " + c.arguments);
+        const ProgramRun run = run_mkselfdoc("unpack " + c.arguments);
         EXPECT_EQ(run.status, 1) << c.arguments;
         EXPECT_EQ(run.err.rfind("mkselfdoc: " + c.output + ": is the viewer being unpacked", 0), 0U)
             << run.err;
@@ -315,9 +307,7 @@ TEST(Streams, AFullOutputIsAnError)
 {
     TempDir dir;
     write_whole_file(dir.file("doc.txt"), "see ~1 here\n");
-    ASSERT_EQ(run_program(mkselfdoc + " pack " + quoted(dir.file("doc.txt")) + " -o " + quoted(dir.file("v")))
-                  .status,
-              0);
+    ASSERT_EQ(pack_file(dir, "doc.txt", "v").status, 0);
     const std::string doc = quoted(dir.file("doc.txt"));
     const std::string viewer = quoted(dir.file("v"));
     const std::string full = "mkselfdoc: (standard output): cannot write: No space left on device\n";
@@ -342,19 +332,31 @@ TEST(Streams, AFullOutputIsAnError)
 
 TEST(Version, AndHelp)
 {
-    const ProgramRun version = run_program(mkselfdoc + " --version");
+    const ProgramRun version = run_mkselfdoc("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("mkselfdoc ", 0), 0U);
-    const ProgramRun help = run_program(mkselfdoc + " --help");
+    const ProgramRun help = run_mkselfdoc("--help");
     for (const char* word : {"pack", "check", "preview", "unpack", "info", "--encoding", "NPage", "'needle'"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
+    // A command asked for its help gives the same help, whatever else it
+    // is given; behind "--" it is a file's name.
+    for (const std::string arguments :
+         {"pack --help", "check doc.txt -h", "preview --keys Down --help", "unpack -h", "info x --help"}) {
+        const ProgramRun run = run_mkselfdoc(arguments);
+        EXPECT_EQ(run.status, 0) << arguments;
+        EXPECT_EQ(run.out, help.out) << arguments;
+        EXPECT_EQ(run.err, "") << arguments;
+    }
+    const ProgramRun file = run_mkselfdoc("info -- --help");
+    EXPECT_EQ(file.status, 1);
+    EXPECT_EQ(file.out, "");
 }
 
 // The help and the man page name the same targets, formats, options and key
 // names, so neither falls behind when one of them grows.
 TEST(ManPage, NamesWhatTheHelpNames)
 {
-    const std::string help = run_program(mkselfdoc + " --help").out;
+    const std::string help = run_mkselfdoc("--help").out;
     std::ifstream file(std::string(SELFDOC_MAN_DIR) + "/mkselfdoc.1");
     ASSERT_TRUE(file) << SELFDOC_MAN_DIR;
     const std::string page{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};

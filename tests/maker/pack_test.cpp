@@ -10,26 +10,22 @@
 #include "builder/document_text.h"
 #include "maker/elf_section.h"
 #include "maker/file_nodes.h"
-#include "support/run_program.h"
+#include "maker/mkselfdoc_run.h"
 
 namespace selfdoc {
 namespace {
 
 using test::ListeningSocket;
+using test::mkselfdoc;
+using test::pack_file;
 using test::ProgramRun;
 using test::quoted;
 using test::read_whole_file;
+using test::run_mkselfdoc;
 using test::run_program;
 using test::TempDir;
 using test::Terminal;
 using test::write_whole_file;
-
-const std::string mkselfdoc = MKSELFDOC_PATH;
-
-ProgramRun run_mkselfdoc(const std::string& arguments)
-{
-    return run_program(mkselfdoc + " " + arguments);
-}
 
 // The segment image inside a packed viewer.
 std::string packed_segment(const std::string& path)
@@ -57,8 +53,8 @@ TEST(Pack, WritesAnExecutableViewerCarryingTheDocument)
     TempDir dir;
     const std::string document = "first line\r\nsecond ~1Eline\nlast line without end\x1A";
     write_whole_file(dir.file("doc.txt"), document);
-    const ProgramRun run = run_program(mkselfdoc + " pack " + quoted(dir.file("doc.txt")) + " -o " +
-                                       quoted(dir.file("viewer")) + " --title 'A Title'");
+    const ProgramRun run = run_mkselfdoc("pack " + quoted(dir.file("doc.txt")) + " -o " +
+                                         quoted(dir.file("viewer")) + " --title 'A Title'");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(dir.listing(), "doc.txt viewer");
@@ -71,7 +67,7 @@ TEST(Pack, WritesAnExecutableViewerCarryingTheDocument)
     // The rest of the program is the viewer mkselfdoc carries, unchanged:
     // packing again from the packed program's segment gives the same file.
     const ProgramRun again =
-        run_program(mkselfdoc + " pack - -o " + quoted(dir.file("second")) + " --title 'A Title'", document);
+        run_mkselfdoc("pack - -o " + quoted(dir.file("second")) + " --title 'A Title'", document);
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(read_whole_file(dir.file("second")), read_whole_file(dir.file("viewer")));
 }
@@ -80,10 +76,7 @@ TEST(Pack, DefaultTitleIsTheFileNameCentred)
 {
     TempDir dir;
     write_whole_file(dir.file("notes.txt"), "x\n");
-    ASSERT_EQ(
-        run_program(mkselfdoc + " pack " + quoted(dir.file("notes.txt")) + " -o " + quoted(dir.file("v")))
-            .status,
-        0);
+    ASSERT_EQ(pack_file(dir, "notes.txt", "v").status, 0);
     const std::string segment = packed_segment(dir.file("v"));
     EXPECT_EQ(segment.substr(title_line_address + 1, 78),
               std::string(34, ' ') + "notes.txt" + std::string(35, ' '));
@@ -138,7 +131,7 @@ TEST(Pack, ErrorsNameTheFileLeaveNothingAndExitWithOne)
     for (const Case& c : cases) {
         if (root && std::string(c.name) == "unwritable folder")
             continue; // root writes anywhere
-        const ProgramRun run = run_program(mkselfdoc + " pack " + c.arguments);
+        const ProgramRun run = run_mkselfdoc("pack " + c.arguments);
         EXPECT_EQ(run.status, 1) << c.name;
         EXPECT_EQ(run.err.rfind("mkselfdoc: " + c.message, 0), 0U) << c.name << ": " << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.name << ": " << run.err;
@@ -159,10 +152,9 @@ TEST(Pack, NeverReplacesTheRunningMkselfdoc)
     for (const char* output : {"mk", "mk-link"}) {
         for (const std::string& command :
              {" pack " + quoted(dir.file("doc.txt")), " unpack " + quoted(dir.file("v"))}) {
-            ASSERT_EQ(run_program(mkselfdoc + " pack " + quoted(dir.file("doc.txt")) + " -o " +
-                                  quoted(dir.file("v")))
-                          .status,
-                      0);
+            ASSERT_EQ(
+                run_mkselfdoc("pack " + quoted(dir.file("doc.txt")) + " -o " + quoted(dir.file("v"))).status,
+                0);
             const ProgramRun run =
                 run_program(quoted(dir.file("mk")) + command + " -o " + quoted(dir.file(output)));
             EXPECT_EQ(run.status, 1) << command << " " << output;
@@ -181,7 +173,7 @@ TEST(Pack, OutputsThatAreNotRegularFiles)
     TempDir dir;
     write_whole_file(dir.file("doc.txt"), "fine\n");
     const std::string doc = quoted(dir.file("doc.txt"));
-    ASSERT_EQ(run_program(mkselfdoc + " pack " + doc + " -o " + quoted(dir.file("v"))).status, 0);
+    ASSERT_EQ(run_mkselfdoc("pack " + doc + " -o " + quoted(dir.file("v"))).status, 0);
     const std::string viewer = read_whole_file(dir.file("v"));
 
     ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
@@ -194,35 +186,35 @@ TEST(Pack, OutputsThatAreNotRegularFiles)
     ASSERT_EQ(::lstat(dir.file("fifo").c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
 
-    run = run_program(mkselfdoc + " pack " + doc + " -o /dev/null");
+    run = run_mkselfdoc("pack " + doc + " -o /dev/null");
     EXPECT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(::stat("/dev/null", &info), 0);
     EXPECT_TRUE(S_ISCHR(info.st_mode));
-    run = run_program(mkselfdoc + " pack " + doc + " -o /dev/full");
+    run = run_mkselfdoc("pack " + doc + " -o /dev/full");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "mkselfdoc: /dev/full: cannot write: No space left on device\n");
 
     const Terminal terminal;
-    run = run_program(mkselfdoc + " pack " + doc + " -o " + terminal.name());
+    run = run_mkselfdoc("pack " + doc + " -o " + terminal.name());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "mkselfdoc: " + terminal.name() +
                            ": is a terminal; the output goes to a file, a pipe or a device\n");
-    run = run_program(mkselfdoc + " pack " + doc + " -o - > " + terminal.name());
+    run = run_mkselfdoc("pack " + doc + " -o - > " + terminal.name());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err.rfind("mkselfdoc: (standard output): is a terminal", 0), 0U) << run.err;
 
     const ListeningSocket socket(dir.file("socket"));
-    run = run_program(mkselfdoc + " pack " + doc + " -o " + quoted(dir.file("socket")));
+    run = run_mkselfdoc("pack " + doc + " -o " + quoted(dir.file("socket")));
     EXPECT_EQ(run.err, "mkselfdoc: " + dir.file("socket") + ": is a socket\n");
     if (::stat("/dev/loop0", &info) == 0 && S_ISBLK(info.st_mode)) {
-        run = run_program(mkselfdoc + " pack " + doc + " -o /dev/loop0");
+        run = run_mkselfdoc("pack " + doc + " -o /dev/loop0");
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.err.find("/dev/loop0: is a block device"), std::string::npos) << run.err;
     }
 
     write_whole_file(dir.file("target"), "kept\n");
     ASSERT_EQ(::symlink("target", dir.file("link").c_str()), 0);
-    run = run_program(mkselfdoc + " pack " + doc + " -o " + quoted(dir.file("link")));
+    run = run_mkselfdoc("pack " + doc + " -o " + quoted(dir.file("link")));
     EXPECT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(::lstat(dir.file("link").c_str(), &info), 0);
     EXPECT_TRUE(S_ISREG(info.st_mode));
@@ -237,9 +229,7 @@ TEST(Pack, ReplacedFilesKeepTheirMode)
 {
     TempDir dir;
     write_whole_file(dir.file("doc.txt"), "fine\n");
-    ASSERT_EQ(run_program(mkselfdoc + " pack " + quoted(dir.file("doc.txt")) + " -o " + quoted(dir.file("v")))
-                  .status,
-              0);
+    ASSERT_EQ(pack_file(dir, "doc.txt", "v").status, 0);
     struct Case {
         std::string command;
         mode_t before;
@@ -255,7 +245,7 @@ TEST(Pack, ReplacedFilesKeepTheirMode)
     for (const Case& c : cases) {
         write_whole_file(dir.file("out"), "old\n");
         ASSERT_EQ(::chmod(dir.file("out").c_str(), c.before), 0);
-        const ProgramRun run = run_program(mkselfdoc + " " + c.command + " -o " + quoted(dir.file("out")));
+        const ProgramRun run = run_mkselfdoc(c.command + " -o " + quoted(dir.file("out")));
         EXPECT_EQ(run.status, 0) << run.err;
         struct stat info {};
         ASSERT_EQ(::stat(dir.file("out").c_str(), &info), 0);
@@ -265,10 +255,7 @@ TEST(Pack, ReplacedFilesKeepTheirMode)
     if (::geteuid() == 0) {
         write_whole_file(dir.file("out"), "old\n");
         ASSERT_EQ(::chown(dir.file("out").c_str(), 4321, 4321), 0);
-        ASSERT_EQ(
-            run_program(mkselfdoc + " pack " + quoted(dir.file("doc.txt")) + " -o " + quoted(dir.file("out")))
-                .status,
-            0);
+        ASSERT_EQ(pack_file(dir, "doc.txt", "out").status, 0);
         struct stat info {};
         ASSERT_EQ(::stat(dir.file("out").c_str(), &info), 0);
         EXPECT_EQ(info.st_uid, 4321U);
@@ -290,20 +277,16 @@ TEST(Pack, ToTheStandardOutputAndUnderLongNames)
 {
     TempDir dir;
     write_whole_file(dir.file("doc.txt"), "fine\n");
-    ASSERT_EQ(run_program(mkselfdoc + " pack " + quoted(dir.file("doc.txt")) + " -o " + quoted(dir.file("v")))
-                  .status,
-              0);
-    const ProgramRun out = run_program(mkselfdoc + " pack " + quoted(dir.file("doc.txt")) + " -o -");
+    ASSERT_EQ(pack_file(dir, "doc.txt", "v").status, 0);
+    const ProgramRun out = run_mkselfdoc("pack " + quoted(dir.file("doc.txt")) + " -o -");
     EXPECT_EQ(out.status, 0) << out.err;
     EXPECT_EQ(out.out, read_whole_file(dir.file("v")));
-    EXPECT_EQ(run_program(mkselfdoc + " pack " + quoted(dir.file("doc.txt")) + " -o - > /dev/full").status,
-              1);
+    EXPECT_EQ(run_mkselfdoc("pack " + quoted(dir.file("doc.txt")) + " -o - > /dev/full").status, 1);
 
     // The longest names a folder takes: the temporary name is a short one.
     for (const std::size_t length : {249, 250, 255}) {
         const std::string name = dir.file(std::string(length, 'n'));
-        const ProgramRun run =
-            run_program(mkselfdoc + " pack " + quoted(dir.file("doc.txt")) + " -o " + quoted(name));
+        const ProgramRun run = run_mkselfdoc("pack " + quoted(dir.file("doc.txt")) + " -o " + quoted(name));
         EXPECT_EQ(run.status, 0) << length << ": " << run.err;
         EXPECT_EQ(read_whole_file(name), read_whole_file(dir.file("v"))) << length;
         ::unlink(name.c_str());
@@ -334,18 +317,18 @@ TEST(Pack, ADocumentTooLargeIsCountedAsItsAuthorCountsIt)
     };
     for (const auto& [name, reason] : cases) {
         const ProgramRun run =
-            run_program(mkselfdoc + " pack " + quoted(dir.file(name)) + " -o " + quoted(dir.file("v")));
+            run_mkselfdoc("pack " + quoted(dir.file(name)) + " -o " + quoted(dir.file("v")));
         EXPECT_EQ(run.status, 1) << name;
         EXPECT_EQ(run.err, "mkselfdoc: " + dir.file(name) + ": " + reason + "\n");
     }
     // A DOS program words it itself, with its own room.
     write_whole_file(dir.file("small.txt"), "x\n");
-    const bool dos = run_program(mkselfdoc + " pack " + quoted(dir.file("small.txt")) + " --target dos -o " +
-                                 quoted(dir.file("D.EXE")))
+    const bool dos = run_mkselfdoc("pack " + quoted(dir.file("small.txt")) + " --target dos -o " +
+                                   quoted(dir.file("D.EXE")))
                          .status == 0;
     if (dos) {
-        const ProgramRun run = run_program(mkselfdoc + " pack " + quoted(dir.file("crlf.txt")) +
-                                           " --target dos -o " + quoted(dir.file("D.EXE")));
+        const ProgramRun run = run_mkselfdoc("pack " + quoted(dir.file("crlf.txt")) + " --target dos -o " +
+                                             quoted(dir.file("D.EXE")));
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(
             run.err.find(
@@ -365,7 +348,7 @@ TEST(Pack, UsageErrorsExitWithTwo)
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_NE(run.err.find("Try 'mkselfdoc --help'"), std::string::npos) << arguments;
     }
-    const ProgramRun help = run_program(mkselfdoc + " --help");
+    const ProgramRun help = run_mkselfdoc("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("pack"), std::string::npos);
 }

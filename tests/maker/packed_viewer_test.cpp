@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "maker/little_endian.h"
 #include "state/document_block.h"
 
 namespace selfdoc {
@@ -17,12 +18,6 @@ std::unique_ptr<SegmentImage> packed(const std::string& text)
     const std::vector<std::uint8_t> lines(text.begin(), text.end());
     EXPECT_TRUE(build_segment(lines, std::vector<std::uint8_t>{'T'}, *image).ok());
     return image;
-}
-
-void put_word(SegmentImage& image, std::size_t address, std::uint16_t value)
-{
-    image[address] = static_cast<std::uint8_t>(value & 0xFF);
-    image[address + 1] = static_cast<std::uint8_t>(value >> 8);
 }
 
 constexpr std::size_t length_word = block_address + DocumentBlock::document_length_offset;

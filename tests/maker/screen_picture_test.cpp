@@ -60,6 +60,19 @@ TEST(ScreenPicture, HtmlRunsWithInlineColours)
     EXPECT_EQ(spans, 3U);
 }
 
+// The page's title is the top row's text, its glyphs escaped, without the
+// blanks around it.
+TEST(ScreenPicture, TheHtmlTitleIsTheTopRow)
+{
+    EXPECT_TRUE(holds(screen_picture(sample_screen(), PictureFormat::html, false), "<title></title>"));
+    PcScreen screen = sample_screen();
+    const std::string row = "  caf\x82 <&> \x01 ";
+    for (std::size_t column = 0; column < row.size(); ++column)
+        screen.set_cell(0, static_cast<int>(column), Cell{static_cast<std::uint8_t>(row[column]), 0x70});
+    EXPECT_TRUE(
+        holds(screen_picture(screen, PictureFormat::html, false), "<title>café &lt;&amp;&gt; ☺</title>"));
+}
+
 TEST(ScreenPicture, FormatNames)
 {
     EXPECT_EQ(parse_picture_format("html"), PictureFormat::html);

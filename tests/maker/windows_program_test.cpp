@@ -11,10 +11,11 @@
 #include "builder/block_builder.h"
 #include "builder/document_text.h"
 #include "maker/dos_program.h"
+#include "maker/little_endian.h"
+#include "maker/mkselfdoc_run.h"
 #include "maker/packed_viewer.h"
 #include "maker/pe_section.h"
 #include "maker/windows_program.h"
-#include "support/run_program.h"
 
 namespace selfdoc {
 namespace {
@@ -22,11 +23,10 @@ namespace {
 using test::ProgramRun;
 using test::quoted;
 using test::read_whole_file;
-using test::run_program;
+using test::run_mkselfdoc;
 using test::TempDir;
 using test::write_whole_file;
 
-const std::string mkselfdoc = MKSELFDOC_PATH;
 const std::string windows_template = SELFDOC_WINDOWS_TEMPLATE;
 
 using Bytes = std::vector<std::uint8_t>;
@@ -45,23 +45,6 @@ const SegmentImage& document_image()
     const std::string title = "Windows";
     EXPECT_TRUE(build_segment(lines.value(), Bytes(title.begin(), title.end()), image).ok());
     return image;
-}
-
-std::uint32_t dword_at(const Bytes& bytes, std::size_t offset)
-{
-    std::uint32_t value = 0;
-    std::memcpy(&value, bytes.data() + offset, sizeof value);
-    return value;
-}
-
-void put_dword(Bytes& bytes, std::size_t offset, std::uint32_t value)
-{
-    std::memcpy(bytes.data() + offset, &value, sizeof value);
-}
-
-void put_word(Bytes& bytes, std::size_t offset, std::uint16_t value)
-{
-    std::memcpy(bytes.data() + offset, &value, sizeof value);
 }
 
 // The places of a PE file's headers that the damages aim at.
@@ -106,9 +89,9 @@ protected:
 
 TEST_F(WindowsProgram, CarriesTheSegmentWithItsChecksumRight)
 {
-    PeSegment place;
-    std::string reason;
-    ASSERT_TRUE(find_pe_segment(m_program, place, reason)) << reason;
+    const auto found = find_pe_segment(m_program);
+    ASSERT_TRUE(found.ok()) << found.error()->reason;
+    const PeSegment& place = found.value();
     const SegmentImage& image = document_image();
     EXPECT_TRUE(
         std::equal(image.begin(), image.end(), m_program.begin() + static_cast<long>(place.section.offset)));
@@ -236,19 +219,19 @@ TEST_F(WindowsProgram, PackInfoAndUnpackFromTheCommandLine)
 {
     TempDir dir;
     write_whole_file(dir.file("notes.txt"), "caf\xC3\xA9\n~#2two\nend\n");
-    ProgramRun run = run_program(mkselfdoc + " pack " + quoted(dir.file("notes.txt")) +
-                                 " --target windows -o " + quoted(dir.file("NOTES.EXE")));
+    ProgramRun run = run_mkselfdoc("pack " + quoted(dir.file("notes.txt")) + " --target windows -o " +
+                                   quoted(dir.file("NOTES.EXE")));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(read_whole_file(dir.file("NOTES.EXE")).size(), read_whole_file(windows_template).size());
 
-    run = run_program(mkselfdoc + " info " + quoted(dir.file("NOTES.EXE")));
+    run = run_mkselfdoc("info " + quoted(dir.file("NOTES.EXE")));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("target:      windows\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("title:       notes.txt\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("F2 (~#2) line 2"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("of 58135 for the block"), std::string::npos) << run.out;
 
-    run = run_program(mkselfdoc + " unpack " + quoted(dir.file("NOTES.EXE")) + " --encoding utf8");
+    run = run_mkselfdoc("unpack " + quoted(dir.file("NOTES.EXE")) + " --encoding utf8");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "caf\xC3\xA9\n~#2two\nend\n");
 
@@ -257,7 +240,7 @@ TEST_F(WindowsProgram, PackInfoAndUnpackFromTheCommandLine)
     program[0x600] = static_cast<char>(program[0x600] ^ 0x40);
     write_whole_file(dir.file("BROKEN.EXE"), program);
     for (const std::string command : {"info", "unpack"}) {
-        run = run_program(mkselfdoc + " " + command + " " + quoted(dir.file("BROKEN.EXE")));
+        run = run_mkselfdoc(command + " " + quoted(dir.file("BROKEN.EXE")));
         EXPECT_EQ(run.status, 1) << command;
         EXPECT_EQ(run.err, "mkselfdoc: " + dir.file("BROKEN.EXE") +
                                ": the PE checksum does not match the file (the program is damaged)\n")
@@ -270,8 +253,8 @@ TEST_F(WindowsProgram, PackInfoAndUnpackFromTheCommandLine)
     while (large.size() < 60000)
         large += "a line of forty characters, give or take\n";
     write_whole_file(dir.file("large.txt"), large);
-    run = run_program(mkselfdoc + " pack " + quoted(dir.file("large.txt")) + " --target windows -o " +
-                      quoted(dir.file("LARGE.EXE")));
+    run = run_mkselfdoc("pack " + quoted(dir.file("large.txt")) + " --target windows -o " +
+                        quoted(dir.file("LARGE.EXE")));
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("room for 58135"), std::string::npos) << run.err;
     EXPECT_EQ(dir.listing(), "BROKEN.EXE NOTES.EXE large.txt notes.txt");
