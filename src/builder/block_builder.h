@@ -8,15 +8,15 @@
 #include <span>
 
 #include "builder/result.h"
+#include "rules/end_of_file_line.h"
 #include "state/segment.h"
 
 namespace selfdoc {
 
 using SegmentImage = std::array<std::uint8_t, segment_size>;
 
-// The line that ends every document text: eight blanks, 0x1A, CR LF.
-inline constexpr std::array<std::uint8_t, 11> end_of_file_line{' ', ' ', ' ',  ' ',  ' ', ' ',
-                                                               ' ', ' ', 0x1A, 0x0D, 0x0A};
+// The line that ends every document text, as host code reads it.
+inline constexpr std::span<const std::uint8_t> end_of_file_line{end_of_file_line_bytes};
 
 struct BlockSizes {
     std::size_t document_length = 0; // text bytes, end-of-file line included

@@ -40,7 +40,7 @@ constexpr const char* usage_text =
        mkselfdoc preview INPUT [--keys KEYS] [--format FORMAT] [--title TEXT] [--encoding ENC]
        mkselfdoc unpack VIEWER [-o TEXT] [--encoding cp437|utf8]
        mkselfdoc info VIEWER
-       mkselfdoc --help | --version
+       mkselfdoc [COMMAND] --help | mkselfdoc --version
 
 TARGET: host (the default: this machine's Linux viewer), linux-x86_64,
 linux-arm64, dos, windows, html.
