@@ -13,17 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "builder/block_builder.h"
-#include "builder/document_text.h"
+#include "maker/codec/block_builder.h"
+#include "maker/codec/document_text.h"
 #include "fuzz_check.h"
-#include "maker/base64.h"
-#include "maker/document_source.h"
-#include "maker/dos_program.h"
-#include "maker/elf_section.h"
-#include "maker/encoding.h"
-#include "maker/html_page.h"
-#include "maker/lint.h"
-#include "maker/packed_viewer.h"
+#include "maker/web/base64.h"
+#include "maker/pipeline/document_source.h"
+#include "maker/formats/mz/dos_program.h"
+#include "maker/formats/elf/elf_section.h"
+#include "maker/pipeline/encoding.h"
+#include "maker/formats/html/html_page.h"
+#include "maker/pipeline/lint.h"
+#include "maker/codec/packed_viewer.h"
 #include "state/document_block.h"
 
 namespace selfdoc::fuzz {

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "builder/block_builder.h"
-#include "builder/document_text.h"
+#include "maker/codec/block_builder.h"
+#include "maker/codec/document_text.h"
 #include "chain/command_chain.h"
 #include "console/memory/memory_pc.h"
 #include "fuzz_check.h"
-#include "maker/encoding.h"
-#include "maker/key_script.h"
+#include "maker/pipeline/encoding.h"
+#include "maker/preview/key_script.h"
 #include "rules/pc_keyboard.h"
 #include "state/viewer.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "builder/document_text.h"
-#include "maker/lint.h"
+#include "maker/codec/document_text.h"
+#include "maker/pipeline/lint.h"
 #include "rules/pc_colours.h"
 #include "screen/renderer.h"
 #include "support/test_pc.h"

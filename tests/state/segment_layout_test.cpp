@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "builder/block_builder.h"
+#include "maker/codec/block_builder.h"
 #include "chain/command_chain.h"
 #include "console/memory/memory_pc.h"
 #include "state/viewer.h"

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "builder/document_text.h"
+#include "maker/codec/document_text.h"
 #include "chain/command_chain.h"
 #include "console/linux/host_files.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "builder/block_builder.h"
+#include "maker/codec/block_builder.h"
 #include "console/memory/memory_pc.h"
 #include "state/viewer.h"
 

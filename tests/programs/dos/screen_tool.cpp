@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "builder/file_bytes.h"
+#include "maker/files/file_bytes.h"
 #include "chain/command_chain.h"
 #include "console/memory/memory_pc.h"
 #include "console/video/pc_screen.h"
-#include "maker/dos_program.h"
-#include "maker/key_script.h"
-#include "maker/preview.h"
+#include "maker/formats/mz/dos_program.h"
+#include "maker/preview/key_script.h"
+#include "maker/preview/preview.h"
 #include "state/viewer.h"
 
 namespace {

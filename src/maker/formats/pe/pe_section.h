@@ -1,0 +1,36 @@
+// The document section of a Windows program (a PE32+ file for x86-64):
+// found by name in the section table and checked, with every header on the
+// way, before anything in it is trusted; and the optional header's
+// checksum, which a program mkselfdoc writes always carries right.
+#pragma once
+
+#include "maker/base/result.h"
+#include "maker/formats/section_place.h"
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace selfdoc {
+
+// Where a Windows viewer keeps what mkselfdoc reads and writes.
+struct PeSegment {
+    SectionPlace section;            // the segment image
+    std::size_t checksum_offset = 0; // the optional header's CheckSum word
+};
+
+// Whether bytes start like a PE file: an MZ header whose e_lfanew points
+// at the PE signature. (A DOS program is an MZ file without one.)
+bool is_pe_program(std::span<const std::uint8_t> bytes);
+
+// The document section of a Windows viewer, every header checked on the
+// way: the machine, the optional header, the section table, the section's
+// size, place and kind, the checksum (zero, or right) and the segment's
+// signature. The error names no file.
+Result<PeSegment> find_pe_segment(std::span<const std::uint8_t> program);
+
+// The checksum of a PE file whose CheckSum word lies at checksum_offset:
+// the file's 16-bit words added with their carries folded back, that word
+// taken as zero, and the file's length added.
+std::uint32_t pe_checksum(std::span<const std::uint8_t> program, std::size_t checksum_offset);
+
+} // namespace selfdoc

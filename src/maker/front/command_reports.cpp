@@ -1,0 +1,39 @@
+#include "maker/front/command_reports.h"
+
+#include "maker/files/standard_streams.h"
+
+namespace selfdoc {
+
+int usage_error(const std::string& message)
+{
+    print_err("mkselfdoc: " + message + "\nTry 'mkselfdoc --help'.\n");
+    return exit_usage;
+}
+
+int report(const Error& error)
+{
+    print_err("mkselfdoc: " + error.located() + "\n");
+    return exit_failure;
+}
+
+Error explained(const Failure& failure, const Target& target)
+{
+    if (const Error* error = std::get_if<Error>(&failure))
+        return *error;
+    const TooLarge& too_large = std::get<TooLarge>(failure);
+    return Error::about(too_large.file, target.too_large(too_large));
+}
+
+void print_findings(const std::string& file, const Findings& findings)
+{
+    std::string text;
+    for (const Finding& finding : findings.kept())
+        text += file + ":" + std::to_string(finding.line) + ":" + std::to_string(finding.column) +
+                ": warning: " + finding.message + "\n";
+    if (findings.more() > 0)
+        text += "... and " + std::to_string(findings.more()) + " more warning" +
+                (findings.more() == 1 ? "" : "s") + "\n";
+    print_err(text);
+}
+
+} // namespace selfdoc

@@ -1,0 +1,30 @@
+// How mkselfdoc's commands tell the user what went wrong and what they
+// found: the exit statuses, usage errors, errors naming a file, warnings.
+#pragma once
+
+#include <string>
+
+#include "maker/base/result.h"
+#include "maker/pipeline/findings.h"
+#include "maker/front/targets.h"
+
+namespace selfdoc {
+
+inline constexpr int exit_ok = 0;
+inline constexpr int exit_failure = 1; // a document or file error
+inline constexpr int exit_usage = 2;   // a wrong command line
+
+// "mkselfdoc: MESSAGE" and the hint at --help; returns exit_usage.
+int usage_error(const std::string& message);
+
+// "mkselfdoc: FILE:LINE:COLUMN: reason"; returns exit_failure.
+int report(const Error& error);
+
+// The failure as an error, a document too large worded by its target.
+Error explained(const Failure& failure, const Target& target);
+
+// Each kept finding as "FILE:LINE:COLUMN: warning: message", then how many
+// more there were.
+void print_findings(const std::string& file, const Findings& findings);
+
+} // namespace selfdoc

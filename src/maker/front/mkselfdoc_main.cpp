@@ -1,0 +1,206 @@
+// mkselfdoc: makes self-displaying documents, checks and previews them, and
+// reads packed viewers back. Here: the usage, and the dispatch to the
+// commands, with no failure left unreported on the way out.
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <new>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "maker/front/command_reports.h"
+#include "maker/front/commands.h"
+#include "maker/files/standard_streams.h"
+#include "maker/front/targets.h"
+
+// The viewers mkselfdoc carries, placed by the build (maker/carried_viewer.S.in).
+extern "C" const std::uint8_t selfdoc_linux_x86_64_viewer[];
+extern "C" const std::uint8_t selfdoc_linux_x86_64_viewer_end[];
+extern "C" const std::uint8_t selfdoc_linux_arm64_viewer[];
+extern "C" const std::uint8_t selfdoc_linux_arm64_viewer_end[];
+extern "C" const std::uint8_t selfdoc_dos_viewer[];
+extern "C" const std::uint8_t selfdoc_dos_viewer_end[];
+extern "C" const std::uint8_t selfdoc_windows_viewer[];
+extern "C" const std::uint8_t selfdoc_windows_viewer_end[];
+extern "C" const std::uint8_t selfdoc_browser_module[];
+extern "C" const std::uint8_t selfdoc_browser_module_end[];
+extern "C" const std::uint8_t selfdoc_page_script[];
+extern "C" const std::uint8_t selfdoc_page_script_end[];
+extern "C" const std::uint8_t selfdoc_page_style[];
+extern "C" const std::uint8_t selfdoc_page_style_end[];
+
+namespace selfdoc {
+namespace {
+
+constexpr const char* usage_text =
+    R"(Usage: mkselfdoc pack INPUT -o OUTPUT [--target TARGET] [--title TEXT] [--encoding ENC]
+       mkselfdoc check INPUT [--target TARGET] [--title TEXT] [--encoding ENC]
+       mkselfdoc preview INPUT [--keys KEYS] [--format FORMAT] [--title TEXT] [--encoding ENC]
+       mkselfdoc unpack VIEWER [-o TEXT] [--encoding cp437|utf8]
+       mkselfdoc info VIEWER
+       mkselfdoc [COMMAND] --help | mkselfdoc --version
+
+TARGET: host (the default: this machine's Linux viewer), linux-x86_64,
+linux-arm64, dos, windows, html.
+FORMAT: text, ansi, attrs, html, svg.
+
+Commands:
+  pack     write OUTPUT: a copy of the selfdoc viewer that shows INPUT.
+           Warnings are printed as by check; the document is packed all the
+           same. OUTPUT is written beside its final place and renamed into it
+           (a symbolic link is replaced, what it points to is kept); a
+           character device or a FIFO is written as it is; - writes the
+           program to the standard output, which must not be a terminal.
+           --target picks the program: a static Linux viewer for x86-64 or
+           arm64, an MS-DOS program (NAME.EXE) for a PC with a 386 or later
+           or an emulator, a Windows console program (NAME.EXE), or one
+           self-contained HTML page (NAME.html); the refusal of a document
+           too large names the room that target has.
+  check    report everything pack would refuse (errors) and markup that is
+           legal but almost surely not meant (warnings), as FILE:LINE:COLUMN;
+           the first 100 warnings, then how many more there are. --target
+           holds the document to that target's room.
+  preview  run the viewer on an in-memory screen, type KEYS, print the
+           final 80 x 25 screen: text (UTF-8 glyphs), ansi (with colours),
+           attrs (the text, then 25 rows of hex attributes, then the cursor),
+           html or svg (a picture of the screen in the VGA colours).
+           Printing writes nothing: its files and printers are in memory.
+  unpack   write the document text of a packed viewer or HTML page
+           (without its end-of-file line, with LF line ends) to TEXT or the
+           standard output.
+  info     print a packed viewer's or HTML page's target, title, text
+           length, line count, jump marks and the room left for a document.
+
+INPUT is a text file, or - for the standard input. LF and CR LF both end
+lines; one trailing Ctrl+Z byte is dropped. pack and unpack never replace
+their input or the running mkselfdoc.
+
+  --encoding auto   (the default) a UTF-8 byte order mark is dropped; valid
+                    UTF-8 holding non-ASCII characters is transcoded to code
+                    page 437; anything else is taken as code page 437 bytes,
+                    with a warning when it mixes UTF-8 with bytes that are not
+  --encoding utf8   the input is UTF-8 (a byte order mark is dropped)
+  --encoding cp437  the input is code page 437 bytes
+  --title TEXT      the title row, at most 78 characters (default: the
+                    input's file name, centred)
+
+KEYS for preview: tokens separated by blanks, named as tmux send-keys names
+keys: Up Down Left Right Home End NPage PPage IC DC BSpace Enter Escape Tab
+Space F1-F12 KP0-KP9, a single character, with prefixes S- (Shift), C- (Ctrl)
+and M- (Alt): S-F1, C-Home, C-c, M-n. Text in single quotes is typed as it
+stands: 'needle'. When the keys run out the preview shows the screen as it
+is then; Escape ends it as the viewer quits.
+  example: mkselfdoc preview notes.txt --keys "NPage Down F 'intro' Enter"
+
+Exit status: 0 done (check: no errors), 1 a document or file error (or an
+output that could not be written), 2 a wrong command line.
+)";
+
+struct Command {
+    std::string_view name;
+    int (*run)(const CommandArguments& args, const Targets& targets);
+};
+
+constexpr Command commands[] = {
+    {"pack", pack_command},     {"check", check_command}, {"preview", preview_command},
+    {"unpack", unpack_command}, {"info", info_command},
+};
+
+std::span<const std::uint8_t> carried(const std::uint8_t* begin, const std::uint8_t* end)
+{
+    return {begin, static_cast<std::size_t>(end - begin)};
+}
+
+Targets carried_targets()
+{
+    CarriedViewers viewers;
+    viewers.linux_x86_64 = carried(selfdoc_linux_x86_64_viewer, selfdoc_linux_x86_64_viewer_end);
+    viewers.linux_arm64 = carried(selfdoc_linux_arm64_viewer, selfdoc_linux_arm64_viewer_end);
+    viewers.dos = carried(selfdoc_dos_viewer, selfdoc_dos_viewer_end);
+    viewers.windows = carried(selfdoc_windows_viewer, selfdoc_windows_viewer_end);
+    viewers.html_module = carried(selfdoc_browser_module, selfdoc_browser_module_end);
+    viewers.html_script = carried(selfdoc_page_script, selfdoc_page_script_end);
+    viewers.html_style = carried(selfdoc_page_style, selfdoc_page_style_end);
+    return built_in_targets(viewers, SELFDOC_HOST_TARGET);
+}
+
+bool asks_for_help(const std::string& arg)
+{
+    return arg == "--help" || arg == "-h";
+}
+
+// Whether a command's arguments ask for the help among its options, before
+// any "--".
+bool command_asks_for_help(const std::vector<std::string>& args)
+{
+    const auto options_end = std::find(args.begin() + 1, args.end(), "--");
+    return std::any_of(args.begin() + 1, options_end, asks_for_help);
+}
+
+int dispatch(const std::vector<std::string>& args)
+{
+    if (args.empty())
+        return usage_error("no command given");
+    if (asks_for_help(args[0]) || args[0] == "help") {
+        print_out(usage_text);
+        return exit_ok;
+    }
+    if (args[0] == "--version") {
+        print_out("mkselfdoc " SELFDOC_VERSION "\n");
+        return exit_ok;
+    }
+    for (const Command& command : commands) {
+        if (command.name != args[0])
+            continue;
+        if (command_asks_for_help(args)) {
+            print_out(usage_text);
+            return exit_ok;
+        }
+        return command.run({args.begin() + 1, args.end()}, carried_targets());
+    }
+    return usage_error("unknown command " + args[0]);
+}
+
+// The exit status, once every write of the run is known to have gone out.
+int checked_exit(int status)
+{
+    if (const auto failure = standard_output_failure()) {
+        print_err("mkselfdoc: ");
+        print_err(standard_output_name);
+        print_err(": cannot write: ");
+        print_err(*failure);
+        print_err("\n");
+        return status == exit_ok ? exit_failure : status;
+    }
+    if (standard_error_failed() && status == exit_ok)
+        return exit_failure;
+    return status;
+}
+
+// Nothing ends the program on an exception: running out of memory, or
+// anything else, is one line and exit status 1.
+int run(int argc, char** argv)
+{
+    try {
+        return dispatch(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::bad_alloc&) {
+        print_err("mkselfdoc: out of memory\n");
+    } catch (const std::exception& e) {
+        print_err("mkselfdoc: ");
+        print_err(e.what());
+        print_err("\n");
+    } catch (...) {
+        print_err("mkselfdoc: an unexpected failure\n");
+    }
+    return exit_failure;
+}
+
+} // namespace
+} // namespace selfdoc
+
+int main(int argc, char** argv)
+{
+    return selfdoc::checked_exit(selfdoc::run(argc, argv));
+}

@@ -1,0 +1,39 @@
+// preview: the viewer run on an in-memory PC, its final screen printed.
+#include "maker/front/command_reports.h"
+#include "maker/front/commands.h"
+#include "maker/front/document_options.h"
+#include "maker/preview/key_script.h"
+#include "maker/pipeline/prepared_document.h"
+#include "maker/preview/preview.h"
+#include "maker/preview/screen_picture.h"
+#include "maker/files/standard_streams.h"
+
+namespace selfdoc {
+
+int preview_command(const CommandArguments& args, const Targets& targets)
+{
+    const auto parsed = parse_document_command(args, {"--keys", "--format"});
+    if (!parsed.ok())
+        return usage_error(parsed.error()->reason);
+    const Arguments& arguments = parsed.value().arguments;
+    const std::string format_name = arguments.value("--format").value_or("text");
+    const auto format = parse_preview_format(format_name);
+    const auto picture = parse_picture_format(format_name);
+    if (!format && !picture)
+        return usage_error("unknown format " + format_name + " (text, ansi, attrs, html or svg)");
+    const auto keys = parse_key_script(arguments.value("--keys").value_or(""));
+    if (!keys.ok())
+        return usage_error("--keys: " + keys.error()->reason);
+    const auto prepared =
+        prepare_document(parsed.value().options, SegmentLayout{}, targets.document_read_limit());
+    if (!prepared.ok())
+        return report(explained(prepared.failure(), targets.host()));
+    const PreviewEnd end = run_preview(*prepared.value().image, keys.value());
+    if (picture)
+        print_out(screen_picture(end.screen, *picture, end.running));
+    else
+        print_out(format_screen(end.screen, *format));
+    return exit_ok;
+}
+
+} // namespace selfdoc

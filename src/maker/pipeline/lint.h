@@ -1,0 +1,16 @@
+// Markup that is legal but almost surely not meant, found in a document's
+// lines before they are packed. Every check is linear in the document.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "maker/pipeline/findings.h"
+
+namespace selfdoc {
+
+// lines: code page 437 text, each line ended by CR LF (no end-of-file
+// line). The findings are added in the order of their lines and columns.
+void lint_document(std::span<const std::uint8_t> lines, Findings& findings);
+
+} // namespace selfdoc
