@@ -1,9 +1,9 @@
 // check: what pack would refuse, as errors, and likely slips, as warnings.
+#include "maker/files/standard_streams.h"
 #include "maker/front/command_reports.h"
 #include "maker/front/commands.h"
 #include "maker/front/document_options.h"
-#include "maker/pipeline/prepared_document.h"
-#include "maker/files/standard_streams.h"
+#include "maker/front/target_document.h"
 
 namespace selfdoc {
 
@@ -28,14 +28,9 @@ int check_command(const CommandArguments& args, const Targets& targets)
     const auto chosen = chosen_target(parsed.value().arguments, targets);
     if (!chosen.ok())
         return usage_error(chosen.error()->reason);
-    const Target* target = chosen.value();
-    const auto layout = target->layout(target->carried);
-    if (!layout.ok())
-        return print_error(Error::about(parsed.value().options.input, layout.error()->reason));
-    const auto prepared =
-        prepare_document(parsed.value().options, layout.value(), targets.document_read_limit());
+    const auto prepared = prepare_for_target(parsed.value().options, *chosen.value(), targets);
     if (!prepared.ok())
-        return print_error(explained(prepared.failure(), *target));
+        return print_error(*prepared.error());
     print_findings(prepared.value().file, prepared.value().findings);
     return exit_ok;
 }

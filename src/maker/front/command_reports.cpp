@@ -16,14 +16,6 @@ int report(const Error& error)
     return exit_failure;
 }
 
-Error explained(const Failure& failure, const Target& target)
-{
-    if (const Error* error = std::get_if<Error>(&failure))
-        return *error;
-    const TooLarge& too_large = std::get<TooLarge>(failure);
-    return Error::about(too_large.file, target.too_large(too_large));
-}
-
 void print_findings(const std::string& file, const Findings& findings)
 {
     std::string text;

@@ -6,7 +6,6 @@
 
 #include "maker/base/result.h"
 #include "maker/pipeline/findings.h"
-#include "maker/front/targets.h"
 
 namespace selfdoc {
 
@@ -19,9 +18,6 @@ int usage_error(const std::string& message);
 
 // "mkselfdoc: FILE:LINE:COLUMN: reason"; returns exit_failure.
 int report(const Error& error);
-
-// The failure as an error, a document too large worded by its target.
-Error explained(const Failure& failure, const Target& target);
 
 // Each kept finding as "FILE:LINE:COLUMN: warning: message", then how many
 // more there were.

@@ -1,10 +1,10 @@
 // pack: a document into a new viewer program of a target.
+#include "maker/files/output_file.h"
+#include "maker/files/output_guard.h"
 #include "maker/front/command_reports.h"
 #include "maker/front/commands.h"
 #include "maker/front/document_options.h"
-#include "maker/files/output_file.h"
-#include "maker/files/output_guard.h"
-#include "maker/pipeline/prepared_document.h"
+#include "maker/front/target_document.h"
 
 namespace selfdoc {
 
@@ -16,19 +16,21 @@ constexpr mode_t data_mode = 0666;
 int pack_for(const Target& target, const DocumentOptions& options, const std::string& output,
              const Targets& targets)
 {
-    const auto layout = target.layout(target.carried);
-    if (!layout.ok())
-        return report(Error::about(output, layout.error()->reason));
+    if (!target.layout().ok()) {
+        // Nothing else can be done for this target: say so before anything is read.
+        const auto prepared = prepare_for_target(options, target, targets);
+        return report(*prepared.error());
+    }
     if (const auto guarded = refuse_overwriting(output, options.input, "the input document"); !guarded.ok())
         return report(*guarded.error());
-    const auto prepared = prepare_document(options, layout.value(), targets.document_read_limit());
+    const auto prepared = prepare_for_target(options, target, targets);
     if (!prepared.ok())
-        return report(explained(prepared.failure(), target));
+        return report(*prepared.error());
     print_findings(prepared.value().file, prepared.value().findings);
-    const auto program = target.write(targets.viewers(), layout.value(), *prepared.value().image);
+    const auto program = target.write(*prepared.value().image);
     if (!program.ok())
-        return report(Error::about(output, program.error()->reason));
-    const OutputRules rules{target.executable ? program_mode : data_mode, target.executable, false};
+        return report(*program.error());
+    const OutputRules rules{target.executable() ? program_mode : data_mode, target.executable(), false};
     if (const auto written = write_output(output, program.value(), rules); !written.ok())
         return report(*written.error());
     return exit_ok;

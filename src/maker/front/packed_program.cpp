@@ -12,15 +12,16 @@ Result<PackedDocument> read_packed_program(const std::string& path, const Target
     if (!bytes.ok())
         return bytes.failure();
     if (bytes.value().size() > limit)
-        return Error::about(file, "has more than " + std::to_string(limit) +
-                         " bytes, more than any program this mkselfdoc writes, and is not read further");
-    const Target* target = targets.reader_of(bytes.value());
+        return Error::about(
+            file, "has more than " + std::to_string(limit) +
+                      " bytes, more than any program this mkselfdoc writes, and is not read further");
+    const Target* target = targets.claimed_by(bytes.value());
     if (target == nullptr)
         return Error::about(file, "is not a selfdoc viewer of any target (" + targets.names() + ")");
     auto document = target->read(bytes.value());
     if (!document.ok())
-        return Error::about(file, document.error()->reason);
-    document.value().target = target->name;
+        return document.error()->in_file(file);
+    document.value().target = target->name();
     return document;
 }
 

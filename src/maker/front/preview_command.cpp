@@ -1,12 +1,12 @@
 // preview: the viewer run on an in-memory PC, its final screen printed.
+#include "maker/files/standard_streams.h"
 #include "maker/front/command_reports.h"
 #include "maker/front/commands.h"
 #include "maker/front/document_options.h"
+#include "maker/front/target_document.h"
 #include "maker/preview/key_script.h"
-#include "maker/pipeline/prepared_document.h"
 #include "maker/preview/preview.h"
 #include "maker/preview/screen_picture.h"
-#include "maker/files/standard_streams.h"
 
 namespace selfdoc {
 
@@ -24,10 +24,9 @@ int preview_command(const CommandArguments& args, const Targets& targets)
     const auto keys = parse_key_script(arguments.value("--keys").value_or(""));
     if (!keys.ok())
         return usage_error("--keys: " + keys.error()->reason);
-    const auto prepared =
-        prepare_document(parsed.value().options, SegmentLayout{}, targets.document_read_limit());
+    const auto prepared = prepare_for_target(parsed.value().options, targets.host(), targets);
     if (!prepared.ok())
-        return report(explained(prepared.failure(), targets.host()));
+        return report(*prepared.error());
     const PreviewEnd end = run_preview(*prepared.value().image, keys.value());
     if (picture)
         print_out(screen_picture(end.screen, *picture, end.running));

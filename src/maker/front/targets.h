@@ -1,22 +1,17 @@
-// The programs mkselfdoc writes, one row a target: its name, the viewer it
-// carries for it, the room that viewer has for a block, how it words a
-// document too large, and how a program of it is written and read back.
-// A new target is a new row.
+// The programs mkselfdoc writes: one target a row, each made by its
+// format's home from the viewer mkselfdoc carries for it. A new target is
+// a new home and one line in built_in_targets.
 #pragma once
 
-#include <cstdint>
-#include <span>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "maker/codec/block_builder.h"
 #include "maker/base/result.h"
-#include "maker/codec/packed_viewer.h"
+#include "maker/formats/target.h"
 
 namespace selfdoc {
-
-using Bytes = std::span<const std::uint8_t>;
 
 // The target of a command that names none, and another name for it: the
 // Linux viewer of the machine mkselfdoc runs on.
@@ -33,36 +28,10 @@ struct CarriedViewers {
     Bytes html_style;
 };
 
-struct Target {
-    std::string_view name; // as --target names it
-    Bytes carried;         // the viewer mkselfdoc carries for it; empty when built without
-    bool executable;       // marked executable where it is written
-    // Where the carried viewer keeps the title row and the block; the
-    // error says why this mkselfdoc cannot write the target.
-    Result<SegmentLayout> (*layout)(Bytes carried);
-    // The refusal of a document too large, in the target's own words.
-    std::string (*too_large)(const TooLarge& document);
-    // The program that shows image, built with the carried viewer's layout
-    // (a page takes more of what mkselfdoc carries than its module).
-    Result<std::vector<std::uint8_t>> (*write)(const CarriedViewers& viewers, SegmentLayout layout,
-                                               const SegmentImage& image);
-    // The most bytes a program of the target can have.
-    std::size_t (*largest_program)(Bytes carried);
-    // Whether a program's first bytes make it one of the target's.
-    bool (*recognises)(Bytes program);
-    // The document such a program carries, checked before it is trusted.
-    Result<PackedDocument> (*read)(Bytes program);
-};
-
 class Targets {
 public:
     // host_name: the row that "host" names.
-    Targets(std::vector<Target> rows, std::string_view host_name, const CarriedViewers& viewers)
-        : m_rows(std::move(rows)), m_host(host_name), m_viewers(viewers)
-    {
-    }
-
-    [[nodiscard]] const CarriedViewers& viewers() const { return m_viewers; }
+    Targets(std::vector<std::unique_ptr<Target>> rows, std::string_view host_name);
 
     // A target by its name, "host" among them.
     [[nodiscard]] const Target* find(std::string_view name) const;
@@ -71,19 +40,20 @@ public:
     [[nodiscard]] std::string names() const;
     // The names a command line may give: "host, linux-x86_64, ... or dos".
     [[nodiscard]] std::string names_with_host() const;
-    // The target whose programs start as program does; none for others.
-    [[nodiscard]] const Target* reader_of(Bytes program) const;
+    // The target whose programs a file claims to be; none for others.
+    [[nodiscard]] const Target* claimed_by(Bytes program) const;
     // The most bytes a document input can need for any target carried:
     // three times the largest room (a code page 437 glyph takes up to three
     // bytes of UTF-8) and a byte order mark.
-    [[nodiscard]] std::size_t document_read_limit() const;
+    [[nodiscard]] std::size_t document_read_limit() const { return m_document_read_limit; }
     // The largest program this mkselfdoc can write for any target it carries.
-    [[nodiscard]] std::size_t program_read_limit() const;
+    [[nodiscard]] std::size_t program_read_limit() const { return m_program_read_limit; }
 
 private:
-    std::vector<Target> m_rows;
+    std::vector<std::unique_ptr<Target>> m_rows;
     std::string_view m_host;
-    CarriedViewers m_viewers;
+    std::size_t m_document_read_limit = 0;
+    std::size_t m_program_read_limit = 0;
 };
 
 // The Linux target names by machine.

@@ -1,20 +1,18 @@
 #include "maker/formats/elf/host_program.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "maker/formats/elf/elf_section.h"
 
 namespace selfdoc {
 
-Result<std::vector<std::uint8_t>> make_host_program(std::span<const std::uint8_t> viewer,
-                                                    const SegmentImage& image)
+std::vector<std::uint8_t> make_host_program(std::span<const std::uint8_t> viewer, SectionPlace place,
+                                            const SegmentImage& image)
 {
-    const auto place = find_segment_section(viewer);
-    if (!place.ok())
-        return place.failure();
+    assert(place.size == image.size() && place.offset + place.size <= viewer.size());
     std::vector<std::uint8_t> program(viewer.begin(), viewer.end());
-    std::copy(image.begin(), image.end(),
-              program.begin() + static_cast<std::ptrdiff_t>(place.value().offset));
+    std::copy(image.begin(), image.end(), program.begin() + static_cast<std::ptrdiff_t>(place.offset));
     return program;
 }
 

@@ -99,10 +99,10 @@ Result<SectionHeader> find_section(std::span<const std::uint8_t> program, std::s
 
 } // namespace
 
-bool is_pe_program(std::span<const std::uint8_t> bytes)
+bool claims_pe_program(std::span<const std::uint8_t> bytes)
 {
-    std::size_t offset = 0;
-    return pe_header_offset(bytes, offset);
+    return bytes.size() >= mz_header_size && bytes[0] == 'M' && bytes[1] == 'Z' &&
+           dword_at(bytes, new_header_pointer) != 0;
 }
 
 Result<PeSegment> find_pe_segment(std::span<const std::uint8_t> program)

@@ -18,9 +18,9 @@ struct PeSegment {
     std::size_t checksum_offset = 0; // the optional header's CheckSum word
 };
 
-// Whether bytes start like a PE file: an MZ header whose e_lfanew points
-// at the PE signature. (A DOS program is an MZ file without one.)
-bool is_pe_program(std::span<const std::uint8_t> bytes);
+// Whether bytes claim to be a PE file: an MZ header with a pointer to a
+// new header (e_lfanew). The DOS programs mkselfdoc writes leave it 0.
+bool claims_pe_program(std::span<const std::uint8_t> bytes);
 
 // The document section of a Windows viewer, every header checked on the
 // way: the machine, the optional header, the section table, the section's

@@ -7,13 +7,9 @@
 
 namespace selfdoc {
 
-Result<std::vector<std::uint8_t>> make_windows_program(std::span<const std::uint8_t> carried,
-                                                       const SegmentImage& image)
+std::vector<std::uint8_t> make_windows_program(std::span<const std::uint8_t> carried, const PeSegment& place,
+                                               const SegmentImage& image)
 {
-    const auto found = find_pe_segment(carried);
-    if (!found.ok())
-        return found.failure();
-    const PeSegment& place = found.value();
     std::vector<std::uint8_t> program(carried.begin(), carried.end());
     std::copy(image.begin(), image.end(),
               program.begin() + static_cast<std::ptrdiff_t>(place.section.offset));

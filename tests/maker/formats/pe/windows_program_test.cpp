@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "maker/base/little_endian.h"
 #include "maker/codec/block_builder.h"
 #include "maker/codec/document_text.h"
-#include "maker/formats/mz/dos_program.h"
-#include "maker/base/little_endian.h"
-#include "maker/mkselfdoc_run.h"
 #include "maker/codec/packed_viewer.h"
+#include "maker/formats/mz/dos_program.h"
 #include "maker/formats/pe/pe_section.h"
 #include "maker/formats/pe/windows_program.h"
+#include "maker/mkselfdoc_run.h"
 
 namespace selfdoc {
 namespace {
@@ -79,9 +79,9 @@ protected:
     {
         if (windows_template.empty())
             GTEST_SKIP() << "built without the Windows viewer";
-        auto made = make_windows_program(template_bytes(), document_image());
-        ASSERT_TRUE(made.ok()) << made.error()->reason;
-        m_program = made.value();
+        const auto place = find_pe_segment(template_bytes());
+        ASSERT_TRUE(place.ok()) << place.error()->reason;
+        m_program = make_windows_program(template_bytes(), place.value(), document_image());
     }
 
     Bytes m_program;
@@ -207,12 +207,24 @@ TEST_F(WindowsProgram, DamagedAndHostileFilesAreRefusedNamingWhatIsWrong)
     }
 }
 
-TEST_F(WindowsProgram, AnMzFileWithoutAPeHeaderIsReadAsADosProgram)
+// A Windows program whose new header is broken is still a Windows program
+// to the reader, and its fault is named as one; a DOS program's header
+// points at no new header.
+TEST_F(WindowsProgram, AnMzFileWithANewHeaderPointerIsAWindowsProgram)
 {
     Bytes program = m_program;
     program[dword_at(program, 0x3C)] = 'N'; // "NE"
-    EXPECT_FALSE(is_pe_program(program));
-    EXPECT_FALSE(load_dos_program(program).ok());
+    EXPECT_TRUE(claims_pe_program(program));
+    const auto read = read_windows_program(program);
+    ASSERT_FALSE(read.ok());
+    EXPECT_NE(read.error()->reason.find("no PE header"), std::string::npos) << read.error()->reason;
+    program.resize(100);
+    EXPECT_TRUE(claims_pe_program(program));
+    EXPECT_FALSE(read_windows_program(program).ok());
+    Bytes dos(64, 0);
+    dos[0] = 'M';
+    dos[1] = 'Z';
+    EXPECT_FALSE(claims_pe_program(dos));
 }
 
 TEST_F(WindowsProgram, PackInfoAndUnpackFromTheCommandLine)

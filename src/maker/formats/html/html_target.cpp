@@ -1,0 +1,59 @@
+#include "maker/formats/html/html_target.h"
+
+#include <memory>
+
+namespace selfdoc {
+
+namespace {
+
+constexpr const char* missing =
+    "this mkselfdoc was built without the browser viewer (install Debian's clang and "
+    "lld, configure and build again)";
+// What a page holds besides its module and segment, in base64: the script,
+// the style and the words around them, with room to spare.
+constexpr std::size_t page_words = std::size_t{64} * 1024;
+
+class HtmlTarget final : public Target {
+public:
+    explicit HtmlTarget(const PageParts& parts)
+        : Target("html", false), m_parts(parts),
+          m_layout(parts.module.empty() ? Result<SegmentLayout>(Error::because(missing)) : SegmentLayout{})
+    {
+    }
+
+    [[nodiscard]] const Result<SegmentLayout>& layout() const override { return m_layout; }
+    [[nodiscard]] std::string_view program_words() const override { return "a page"; }
+    [[nodiscard]] Result<std::vector<std::uint8_t>> write(const SegmentImage& image) const override
+    {
+        const std::string page = html_page(image, m_parts);
+        return std::vector<std::uint8_t>(page.begin(), page.end());
+    }
+    // The module and the fullest segment in base64, with the rest of the page.
+    [[nodiscard]] std::size_t largest_program() const override
+    {
+        if (!m_layout.ok())
+            return 0;
+        return (m_parts.module.size() + segment_size) / 3 * 4 + page_words;
+    }
+    [[nodiscard]] bool claims(Bytes program) const override { return is_html_page(program); }
+    [[nodiscard]] Result<PackedDocument> read(Bytes program) const override
+    {
+        auto image = std::make_unique<SegmentImage>();
+        if (const auto read = read_html_page(program, *image); !read.ok())
+            return read.failure();
+        return read_segment(*image);
+    }
+
+private:
+    PageParts m_parts;
+    Result<SegmentLayout> m_layout;
+};
+
+} // namespace
+
+std::unique_ptr<Target> html_target(const PageParts& parts)
+{
+    return std::make_unique<HtmlTarget>(parts);
+}
+
+} // namespace selfdoc

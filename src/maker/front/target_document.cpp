@@ -1,0 +1,27 @@
+#include "maker/front/target_document.h"
+
+#include "maker/files/running_program.h"
+
+namespace selfdoc {
+
+Error explained(const Failure& failure, const Target& target)
+{
+    if (const Error* error = std::get_if<Error>(&failure))
+        return *error;
+    const TooLarge& too_large = std::get<TooLarge>(failure);
+    return Error::about(too_large.file, too_large_reason(too_large, target.program_words()));
+}
+
+Result<PreparedDocument> prepare_for_target(const DocumentOptions& options, const Target& target,
+                                            const Targets& targets)
+{
+    const Result<SegmentLayout>& layout = target.layout();
+    if (!layout.ok())
+        return layout.error()->in_file(running_program_path());
+    auto prepared = prepare_document(options, layout.value(), targets.document_read_limit());
+    if (!prepared.ok())
+        return explained(prepared.failure(), target);
+    return prepared;
+}
+
+} // namespace selfdoc
