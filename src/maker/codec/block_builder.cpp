@@ -5,7 +5,7 @@
 
 #include "maker/base/little_endian.h"
 #include "maker/codec/line_ends.h"
-#include "rules/markup.h"
+#include "rules/markup_tokenizer.h"
 
 namespace selfdoc {
 

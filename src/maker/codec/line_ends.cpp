@@ -1,6 +1,6 @@
 #include "maker/codec/line_ends.h"
 
-#include "rules/markup.h"
+#include "rules/markup_tokenizer.h"
 
 namespace selfdoc {
 

@@ -9,7 +9,7 @@
 #include "maker/front/commands.h"
 #include "maker/front/packed_program.h"
 #include "maker/pipeline/encoding.h"
-#include "rules/markup.h"
+#include "rules/markup_tokenizer.h"
 
 namespace selfdoc {
 
