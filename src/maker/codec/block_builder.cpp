@@ -35,7 +35,7 @@ BlockSizes measure_block(std::span<const std::uint8_t> lines, SegmentLayout layo
 Result<Done> build_segment(std::span<const std::uint8_t> lines, std::span<const std::uint8_t> title,
                            SegmentImage& out, SegmentLayout layout)
 {
-    const BlockFormat& format = classic_block;
+    constexpr BlockFormat format = classic_block;
     if (!well_formed(lines))
         return Error::because("line ends must be CR LF pairs, and CR and LF may occur nowhere else");
     if (title.size() > title_text_length)
