@@ -90,11 +90,9 @@ Result<Done> write_in_place(const std::string& path, std::span<const std::uint8_
         return failed(path, "cannot open it", errno);
     if (!fifo)
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    const auto written = write_to_descriptor(fd, path, bytes, rules);
-    const int error = errno;
+    auto written = write_to_descriptor(fd, path, bytes, rules);
     if (::close(fd) != 0 && written.ok())
         return failed(path, "cannot write", errno);
-    errno = error;
     return written;
 }
 

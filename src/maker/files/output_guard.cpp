@@ -40,7 +40,8 @@ Result<Done> refuse_overwriting(const std::string& output, const std::string& in
     const bool input_known =
         input == "-" ? ::fstat(STDIN_FILENO, &read) == 0 : ::stat(input.c_str(), &read) == 0;
     if (input_known && same_node(read, written))
-        return Error::about(name, "is " + std::string(input_kind) + (input == "-" ? " (the standard input)" : "") +
+        return Error::about(name, "is " + std::string(input_kind) +
+                                      (input == "-" ? " (the standard input)" : "") +
                                       "; it is not overwritten");
     struct stat self {};
     if (::stat("/proc/self/exe", &self) == 0 && same_node(self, written))

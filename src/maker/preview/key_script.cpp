@@ -80,8 +80,8 @@ Error no_key_types(std::string_view text)
     } else {
         const auto code = static_cast<unsigned>(decoded.code_point);
         const bool control = code < 0x20 || (code >= 0x7F && code <= 0x9F);
-        named = (control ? "" : "'" + std::string(text.substr(0, decoded.length)) + "' (") + "U+" + hex(code, 4) +
-                (control ? "" : ")");
+        named = (control ? "" : "'" + std::string(text.substr(0, decoded.length)) + "' (") + "U+" +
+                hex(code, 4) + (control ? "" : ")");
     }
     return Error::because("no PC key types " + named + "; the prompts take only the characters 0x1C to 0x7F");
 }

@@ -50,11 +50,11 @@ TEST(TemporaryFile, IsRemovedWhenASignalEndsTheProgram)
         bool ignored;
     };
     const Case cases[] = {
-        {SIGINT, false},    {SIGTERM, false},   {SIGHUP, false},  {SIGQUIT, false}, {SIGXFSZ, false},
-        {SIGXCPU, false},   {SIGUSR1, false},   {SIGUSR2, false}, {SIGALRM, false}, {SIGVTALRM, false},
-        {SIGPROF, false},   {SIGPIPE, false},   {SIGSYS, false},  {SIGPOLL, false}, {SIGPWR, false},
-        {SIGSTKFLT, false}, {SIGRTMIN, false},  {SIGRTMAX, false}, {SIGABRT, false}, {SIGTRAP, false},
-        {SIGPIPE, true},    {SIGXFSZ, true},    {SIGHUP, true},
+        {SIGINT, false},    {SIGTERM, false},  {SIGHUP, false},   {SIGQUIT, false}, {SIGXFSZ, false},
+        {SIGXCPU, false},   {SIGUSR1, false},  {SIGUSR2, false},  {SIGALRM, false}, {SIGVTALRM, false},
+        {SIGPROF, false},   {SIGPIPE, false},  {SIGSYS, false},   {SIGPOLL, false}, {SIGPWR, false},
+        {SIGSTKFLT, false}, {SIGRTMIN, false}, {SIGRTMAX, false}, {SIGABRT, false}, {SIGTRAP, false},
+        {SIGPIPE, true},    {SIGXFSZ, true},   {SIGHUP, true},
     };
     for (const Case& c : cases) {
         TempDir dir;

@@ -121,9 +121,9 @@ TEST(Outputs, LinksAreFollowedToNodesThatAreNotFiles)
     ASSERT_EQ(::symlink("/dev/null", dir.file("to-null").c_str()), 0);
     ASSERT_EQ(::symlink("/dev/full", dir.file("to-full").c_str()), 0);
 
-    ProgramRun run = run_program("timeout 10 cat " + quoted(dir.file("fifo")) + " > " + quoted(dir.file("from-fifo")) +
-                                 " & " + mkselfdoc + " pack " + doc + " -o " + quoted(dir.file("to-fifo")) +
-                                 "; wait");
+    ProgramRun run =
+        run_program("timeout 10 cat " + quoted(dir.file("fifo")) + " > " + quoted(dir.file("from-fifo")) +
+                    " & " + mkselfdoc + " pack " + doc + " -o " + quoted(dir.file("to-fifo")) + "; wait");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(read_whole_file(dir.file("from-fifo")) == viewer, true);
     run = run_mkselfdoc("pack " + doc + " -o " + quoted(dir.file("to-null")));
@@ -163,7 +163,8 @@ TEST(Outputs, TheStandardOutputIsNeverTheInput)
     const Case cases[] = {
         {"unpack " + v + " -o - 1<>" + v,
          "(standard output): is the viewer being unpacked; it is not overwritten\n"},
-        {"unpack " + v + " 1<>" + v, "(standard output): is the viewer being unpacked; it is not overwritten\n"},
+        {"unpack " + v + " 1<>" + v,
+         "(standard output): is the viewer being unpacked; it is not overwritten\n"},
         {"unpack - < " + v + " 1<>" + v,
          "(standard output): is the viewer being unpacked (the standard input); it is not overwritten\n"},
         {"unpack " + v + " -o /proc/self/fd/1 1<>" + v,
@@ -211,10 +212,10 @@ TEST(Outputs, UnpackGivesATerminalGlyphsAlone)
     const std::string hostile = "title\x1B]2;INJECTED\x07\x1B[2J\x1B\x9B"
                                 "31m\x00\x7F\x80\x9F\t\xFF!\nPassword: "s;
     write_whole_file(dir.file("doc.txt"), hostile);
-    ASSERT_EQ(run_mkselfdoc("pack " + quoted(dir.file("doc.txt")) + " --encoding cp437 -o " +
-                            quoted(dir.file("v")))
-                  .status,
-              0);
+    ASSERT_EQ(
+        run_mkselfdoc("pack " + quoted(dir.file("doc.txt")) + " --encoding cp437 -o " + quoted(dir.file("v")))
+            .status,
+        0);
     const std::string v = quoted(dir.file("v"));
     Terminal terminal;
     const std::string glyphs = "title\xE2\x86\x90]2;INJECTED\xE2\x80\xA2\xE2\x86\x90[2J\xE2\x86\x90\xC2\xA2"
