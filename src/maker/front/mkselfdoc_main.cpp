@@ -94,8 +94,9 @@ KEYS for preview: tokens separated by blanks, named as tmux send-keys names
 keys: Up Down Left Right Home End NPage PPage IC DC BSpace Enter Escape Tab
 Space F1-F12 KP0-KP9, a single character, with prefixes S- (Shift), C- (Ctrl)
 and M- (Alt): S-F1, C-Home, C-c, M-n. Text in single quotes is typed as it
-stands: 'needle'. When the keys run out the preview shows the screen as it
-is then; Escape ends it as the viewer quits.
+stands: 'needle' (a PC keyboard types ASCII alone, and the prompts take the
+characters 0x1C to 0x7F). When the keys run out the preview shows the
+screen as it is then; Escape ends it as the viewer quits.
   example: mkselfdoc preview notes.txt --keys "NPage Down F 'intro' Enter"
 
 Exit status: 0 done (check: no errors), 1 a document or file error (or an
