@@ -25,7 +25,7 @@ int pack_for(const Target& target, const DocumentOptions& options, const std::st
     if (!prepared.ok())
         return report(explained(prepared.failure(), target));
     print_findings(prepared.value().file, prepared.value().findings);
-    const auto program = target.write(targets.viewers(), layout.value(), *prepared.value().image);
+    const auto program = target.write(targets.viewers(), layout.value(), *prepared.value().image, options);
     if (!program.ok())
         return report(Error{output, 0, 0, program.error()->reason});
     const OutputRules rules{target.executable ? program_mode : data_mode, target.executable, false};
@@ -38,7 +38,7 @@ int pack_for(const Target& target, const DocumentOptions& options, const std::st
 
 int pack_command(const CommandArguments& args, const Targets& targets)
 {
-    const auto parsed = parse_document_command(args, {"--output", "--target"}, {{"-o", "--output"}});
+    const auto parsed = parse_document_command(args, {"--output", "--target", "--lang"}, {{"-o", "--output"}});
     if (!parsed.ok())
         return usage_error(parsed.error()->reason);
     const Arguments& arguments = parsed.value().arguments;
@@ -48,6 +48,8 @@ int pack_command(const CommandArguments& args, const Targets& targets)
     const auto target = chosen_target(arguments, targets);
     if (!target.ok())
         return usage_error(target.error()->reason);
+    if (parsed.value().options.lang && target.value()->name != "html")
+        return usage_error("--lang is for --target html (the language an HTML page says it is in)");
     return pack_for(*target.value(), parsed.value().options, *output, targets);
 }
 

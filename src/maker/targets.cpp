@@ -64,13 +64,13 @@ std::string host_too_large(const TooLarge& document)
 }
 
 Result<std::vector<std::uint8_t>> write_x86_64(const CarriedViewers& viewers, SegmentLayout,
-                                               const SegmentImage& image)
+                                               const SegmentImage& image, const DocumentOptions&)
 {
     return make_host_program(viewers.linux_x86_64, image);
 }
 
 Result<std::vector<std::uint8_t>> write_arm64(const CarriedViewers& viewers, SegmentLayout,
-                                              const SegmentImage& image)
+                                              const SegmentImage& image, const DocumentOptions&)
 {
     return make_host_program(viewers.linux_arm64, image);
 }
@@ -98,7 +98,7 @@ std::string dos_too_large(const TooLarge& document)
 }
 
 Result<std::vector<std::uint8_t>> write_dos(const CarriedViewers& viewers, SegmentLayout layout,
-                                            const SegmentImage& image)
+                                            const SegmentImage& image, const DocumentOptions&)
 {
     return make_dos_program(viewers.dos, layout, image);
 }
@@ -128,7 +128,7 @@ Result<SegmentLayout> windows_layout(Bytes carried)
 }
 
 Result<std::vector<std::uint8_t>> write_windows(const CarriedViewers& viewers, SegmentLayout,
-                                                const SegmentImage& image)
+                                                const SegmentImage& image, const DocumentOptions&)
 {
     return make_windows_program(viewers.windows, image);
 }
@@ -153,10 +153,11 @@ std::string_view text_of(Bytes bytes)
 }
 
 Result<std::vector<std::uint8_t>> write_html(const CarriedViewers& viewers, SegmentLayout,
-                                             const SegmentImage& image)
+                                             const SegmentImage& image, const DocumentOptions& options)
 {
-    const std::string page = html_page(
-        image, PageParts{viewers.html_module, text_of(viewers.html_script), text_of(viewers.html_style)});
+    const std::string page =
+        html_page(image, PageParts{viewers.html_module, text_of(viewers.html_script), text_of(viewers.html_style)},
+                  options.lang.value_or(std::string(default_page_lang)));
     return std::vector<std::uint8_t>(page.begin(), page.end());
 }
 

@@ -13,6 +13,7 @@
 #include "builder/block_builder.h"
 #include "builder/result.h"
 #include "maker/packed_viewer.h"
+#include "maker/prepared_document.h"
 
 namespace selfdoc {
 
@@ -43,9 +44,10 @@ struct Target {
     // The refusal of a document too large, in the target's own words.
     std::string (*too_large)(const TooLarge& document);
     // The program that shows image, built with the carried viewer's layout
-    // (a page takes more of what mkselfdoc carries than its module).
+    // (a page takes more of what mkselfdoc carries than its module, and the
+    // document's language from options).
     Result<std::vector<std::uint8_t>> (*write)(const CarriedViewers& viewers, SegmentLayout layout,
-                                               const SegmentImage& image);
+                                               const SegmentImage& image, const DocumentOptions& options);
     // The most bytes a program of the target can have.
     std::size_t (*largest_program)(Bytes carried);
     // Whether a program's first bytes make it one of the target's.
