@@ -200,7 +200,8 @@
     heard = { state, texts };
     if (!before || state === 0) return;
     if (state === waitingField) {
-      const changed = texts.filter((text, row) => row > 0 && text !== before.texts[row] && text.trim());
+      const changed = texts.filter((text, row) => row > 0 && text !== before.texts[row] && text.trim())
+        .map((text) => text.trim());
       if (before.state !== waitingField) say(changed.join(". "));
       else say(texts[viewer.cursor_row()].trim());
       return;
