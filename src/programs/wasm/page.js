@@ -139,18 +139,11 @@
   };
   const shaped = new Set(Array.from({ length: 0xDF - 0xB0 + 1 }, (_, n) => 0xB0 + n));
 
+  // The screen's rows of cells, made in one go.
   const screen = byId("screen");
-  const cells = [];
-  for (let row = 0; row < rows; ++row) {
-    const line = document.createElement("div");
-    line.className = "row";
-    for (let column = 0; column < columns; ++column) {
-      const cell = document.createElement("span");
-      line.append(cell);
-      cells.push(cell);
-    }
-    screen.append(line);
-  }
+  const row = "<div class=\"row\">" + "<span></span>".repeat(columns) + "</div>";
+  screen.innerHTML = row.repeat(rows);
+  const cells = Array.from(screen.querySelectorAll("span"));
   // The same screen for screen readers: a line of text a row.
   const lines = Array.from({ length: rows }, () => document.createElement("div"));
   byId("lines").append(...lines);
@@ -402,7 +395,7 @@
     shapeRules();
     fit();
     startViewer();
-    viewer.printed_view();
+    setTimeout(() => viewer.printed_view(), 0); // after the first screen
   };
   WebAssembly.instantiate(fromBase64(byId("viewer-module").textContent), { env: page })
     .then(start)

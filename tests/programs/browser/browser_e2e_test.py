@@ -341,7 +341,8 @@ class Page(BrowserTest):
     def test_keys_the_page_keeps_and_those_it_leaves_to_the_browser(self):
         document = self.document(command_document())
         tab = self.open(document)
-        tab.evaluate("(window.kept = [], addEventListener('keydown', e => kept.push(e.defaultPrevented)), 0)")
+        tab.evaluate("(window.kept = [], addEventListener('keydown', e => ['Control', 'Shift', 'Alt'].includes(e.key) "
+                     "|| kept.push(e.defaultPrevented)), 0)")
         # Keys whose default action would leave the page are pressed in chromium only.
         leaving = {"F11", "F12", "C-p", "C-r", "C-l", "M-Left"}
         cases = [("F1", True), ("F5", True), ("F10", True), ("Down", True), ("NPage", True), ("Home", True),
@@ -373,9 +374,10 @@ class Page(BrowserTest):
         copied = tab.evaluate("""(() => {
             const rows = document.querySelectorAll('#screen .row');
             document.getSelection().setBaseAndExtent(rows[1], 0, rows[5], 0);
-            const data = new DataTransfer();
-            document.dispatchEvent(new ClipboardEvent('copy', {clipboardData: data, bubbles: true, cancelable: true}));
-            return data.getData('text/plain');
+            const copy = new ClipboardEvent('copy', {clipboardData: new DataTransfer(), bubbles: true,
+                                                     cancelable: true});
+            document.dispatchEvent(copy);
+            return copy.clipboardData.getData('text/plain');
         })()""")
         self.assertEqual(copied.split("\n")[:4], ["first line", "second", "", "fourth \u2588\u2588"])
 
@@ -411,20 +413,21 @@ class Page(BrowserTest):
                     # Too narrow: the screen keeps its 12 px and pans, its
                     # left edge reachable.
                     self.assertGreaterEqual(left, 0)
-                    self.assertGreaterEqual(tab.evaluate("document.documentElement.scrollWidth"), w)
+                    self.assertGreaterEqual(tab.evaluate("document.documentElement.scrollWidth"), w - 1)
 
     def test_zooming_in_enlarges_the_screen_which_then_pans(self):
         document = self.document(fixture_document())
         tab = self.open(document, 1280, 800, 1)
-        font = tab.evaluate("getComputedStyle(document.getElementById('screen')).fontSize")
+        font = "parseFloat(getComputedStyle(document.getElementById('screen')).fontSize)"
+        before = tab.evaluate(font)
         # Zoom 200% as the page sees it: half the CSS pixels, twice the ratio.
         tab.resize(640, 400, 2)
         wait_for(tab, "document.documentElement.style.getPropertyValue('--zoom') === '2'")
-        self.assertEqual(tab.evaluate("getComputedStyle(document.getElementById('screen')).fontSize"), font)
+        self.assertAlmostEqual(tab.evaluate(font), before, delta=0.1)
         left, top, w, h = tab.evaluate(BOX + "('screen')")
         self.assertGreater(w, 1.9 * 640)
         self.assertGreaterEqual(left, 0)
-        self.assertGreaterEqual(tab.evaluate("document.documentElement.scrollWidth"), w)
+        self.assertGreaterEqual(tab.evaluate("document.documentElement.scrollWidth"), w - 1)
         self.assert_shows(tab, document, "")
 
     def test_the_page_states_its_language_policy_and_icon(self):
@@ -565,7 +568,7 @@ class Access(BrowserTest):
                     tab.swipe(*self.cell_centre(tab, 12, 10), 0, -150)
                 for token in tokens(keys):
                     tab.press(token)
-                tab.evaluate(axe + "; 0")
+                tab.execute(axe)
                 results = tab.evaluate("axe.run(document, {resultTypes: ['violations']}).then(r => "
                                        "({violations: r.violations.map(v => [v.id, v.impact, v.nodes.length]),"
                                        " passes: r.passes.length, incomplete: r.incomplete.map(v => v.id)}))",

@@ -70,6 +70,10 @@ class ChromiumTab:
             raise AssertionError(f"{expression[:200]}: {result['exceptionDetails']}")
         return result["result"].get("value")
 
+    def execute(self, source):
+        """Runs a script in the page, its value not wanted."""
+        self.evaluate(source + "\n;0")
+
     def press(self, token):
         for event in token_events(token):
             down = dict(event, type="keyDown" if event["text"] else "rawKeyDown")
@@ -139,6 +143,13 @@ class FirefoxTab:
             raise AssertionError(f"{expression[:200]}: {result.get('exceptionDetails')}")
         value = result["result"]
         return json.loads(value["value"]) if value["type"] == "string" else None
+
+    def execute(self, source):
+        """Runs a script in the page, its value not wanted."""
+        result = self.browser.call("script.evaluate", {"expression": source, "target": {"context": self.context},
+                                                       "awaitPromise": False, "resultOwnership": "none"})
+        if result["type"] != "success":
+            raise AssertionError(f"a script: {result.get('exceptionDetails')}")
 
     def actions(self, *sources):
         self.browser.call("input.performActions", {"context": self.context, "actions": list(sources)})
