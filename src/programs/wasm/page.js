@@ -53,6 +53,12 @@
     }));
   };
 
+  // The printed view is made when the browser is about to print.
+  let printedMade = false;
+  addEventListener("beforeprint", () => {
+    if (!printedMade && viewer !== null) viewer.printed_view();
+  });
+
   // The services the module imports.
   const decoder = new TextDecoder();
   const page = {
@@ -73,6 +79,7 @@
         return;
       }
       showPrinted(done.runs);
+      printedMade = true;
       if (done.kind === 1) setTimeout(() => window.print(), 0); // once the key's screen is shown
     },
   };
@@ -139,11 +146,8 @@
   };
   const shaped = new Set(Array.from({ length: 0xDF - 0xB0 + 1 }, (_, n) => 0xB0 + n));
 
-  // The screen's rows of cells, made in one go.
   const screen = byId("screen");
-  const row = "<div class=\"row\">" + "<span></span>".repeat(columns) + "</div>";
-  screen.innerHTML = row.repeat(rows);
-  const cells = Array.from(screen.querySelectorAll("span"));
+  let cells = [];
   // The same screen for screen readers: a line of text a row.
   const lines = Array.from({ length: rows }, () => document.createElement("div"));
   byId("lines").append(...lines);
@@ -156,9 +160,27 @@
     return text.trimEnd();
   };
 
+  const cellClass = (character, attribute) => colours(attribute) +
+    (shaped.has(character) ? " x x" + hex[character >> 4] + hex[character & 15] : "");
+  const escaped = { "<": "&lt;", "&": "&amp;", ">": "&gt;" };
+  // The first screen in one go: its rows of cells as markup.
+  const showAll = (grid) => {
+    let html = "";
+    for (let i = 0; i < rows * columns; ++i) {
+      const character = grid[2 * i];
+      const attribute = grid[2 * i + 1];
+      shown[i] = character | (attribute << 8);
+      if (i % columns === 0) html += (i ? "</div>" : "") + "<div class=\"row\">";
+      html += `<span class="${cellClass(character, attribute)}">${escaped[glyphs[character]] || glyphs[character]}</span>`;
+    }
+    screen.innerHTML = html + "</div>";
+    cells = Array.from(screen.querySelectorAll("span"));
+    cursor = null;
+  };
   // The cells that changed since the last time, the cursor and the lines.
   const show = () => {
     const grid = new Uint8Array(viewer.memory.buffer, viewer.screen_cells(), rows * columns * 2);
+    if (cells.length === 0) showAll(grid);
     for (let i = 0; i < rows * columns; ++i) {
       const character = grid[2 * i];
       const attribute = grid[2 * i + 1];
@@ -166,8 +188,7 @@
       if (shown[i] === both) continue;
       shown[i] = both;
       cells[i].textContent = glyphs[character];
-      cells[i].className = colours(attribute) + (shaped.has(character) ? " x x" + hex[character >> 4] +
-        hex[character & 15] : "");
+      cells[i].className = cellClass(character, attribute);
       if (cells[i] === cursor) cursor = null;
     }
     if (cursor) cursor.classList.remove("cursor");
@@ -395,7 +416,6 @@
     shapeRules();
     fit();
     startViewer();
-    setTimeout(() => viewer.printed_view(), 0); // after the first screen
   };
   WebAssembly.instantiate(fromBase64(byId("viewer-module").textContent), { env: page })
     .then(start)

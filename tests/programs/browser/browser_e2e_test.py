@@ -300,8 +300,9 @@ class Print(BrowserTest):
     def test_printer_names_and_the_browsers_print_show_the_document_as_text(self):
         document = self.document(self.TEXT)
         tab = self.open(document)
-        # Before any T, the printed view holds the document for the browser's Print.
+        # Before any T, the browser's Print finds the document in the printed view.
         printed = "document.getElementById('printed').textContent"
+        tab.evaluate("dispatchEvent(new Event('beforeprint'))")
         self.assertEqual(tab.evaluate(printed), self.PRINTED)
         typed = ""
         for count, name in enumerate(["PRN", "lpt1", "LPT2:"], start=1):
