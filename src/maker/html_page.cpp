@@ -79,7 +79,8 @@ std::string html_page(const SegmentImage& image, const PageParts& parts, std::st
 {
     const std::string style = std::string(parts.style) + palette_rules();
     const std::string title = page_title(image);
-    std::string page = "<!DOCTYPE html>\n<html lang=\"" + html_escaped(lang) + "\">\n<head>\n<meta charset=\"utf-8\">\n";
+    std::string page =
+        "<!DOCTYPE html>\n<html lang=\"" + html_escaped(lang) + "\">\n<head>\n<meta charset=\"utf-8\">\n";
     // Images only as data: the page's own empty icon, and the shapes its
     // script draws over box drawing.
     page += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src " +
@@ -92,11 +93,13 @@ std::string html_page(const SegmentImage& image, const PageParts& parts, std::st
     // after a key, for screen readers.
     page += "<h1 class=\"heard\">" + title + "</h1>\n";
     page += "<div id=\"screen\" aria-hidden=\"true\"></div>\n";
-    page += "<div id=\"lines\" class=\"heard\"></div>\n<div id=\"said\" class=\"heard\" role=\"status\"></div>\n";
+    page +=
+        "<div id=\"lines\" class=\"heard\"></div>\n<div id=\"said\" class=\"heard\" role=\"status\"></div>\n";
     page += "<p id=\"ended\" hidden></p>\n";
-    page += "<nav id=\"controls\" aria-label=\"Keys\"><div id=\"keys\"></div><div id=\"marks\" hidden></div>"
-            "<input id=\"typing\" aria-label=\"Text for the prompt\" autocomplete=\"off\" autocapitalize=\"off\" "
-            "spellcheck=\"false\"></nav>\n";
+    page +=
+        "<nav id=\"controls\" aria-label=\"Keys\"><div id=\"keys\"></div><div id=\"marks\" hidden></div>"
+        "<input id=\"typing\" aria-label=\"Text for the prompt\" autocomplete=\"off\" autocapitalize=\"off\" "
+        "spellcheck=\"false\"></nav>\n";
     page += "<pre id=\"printed\"></pre>\n";
     page += "<noscript><p>This document is shown by a viewer that needs JavaScript and "
             "WebAssembly.</p></noscript>\n</main>\n";

@@ -38,7 +38,8 @@ int pack_for(const Target& target, const DocumentOptions& options, const std::st
 
 int pack_command(const CommandArguments& args, const Targets& targets)
 {
-    const auto parsed = parse_document_command(args, {"--output", "--target", "--lang"}, {{"-o", "--output"}});
+    const auto parsed =
+        parse_document_command(args, {"--output", "--target", "--lang"}, {{"-o", "--output"}});
     if (!parsed.ok())
         return usage_error(parsed.error()->reason);
     const Arguments& arguments = parsed.value().arguments;

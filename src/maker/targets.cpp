@@ -155,9 +155,9 @@ std::string_view text_of(Bytes bytes)
 Result<std::vector<std::uint8_t>> write_html(const CarriedViewers& viewers, SegmentLayout,
                                              const SegmentImage& image, const DocumentOptions& options)
 {
-    const std::string page =
-        html_page(image, PageParts{viewers.html_module, text_of(viewers.html_script), text_of(viewers.html_style)},
-                  options.lang.value_or(std::string(default_page_lang)));
+    const std::string page = html_page(
+        image, PageParts{viewers.html_module, text_of(viewers.html_script), text_of(viewers.html_style)},
+        options.lang.value_or(std::string(default_page_lang)));
     return std::vector<std::uint8_t>(page.begin(), page.end());
 }
 

@@ -63,9 +63,11 @@ TEST(HtmlTarget, ThePageOfA40KbDocumentAndItsLanguage)
     TempDir dir;
     std::string document;
     for (int line = 0; document.size() < 40 * 1024; ++line)
-        document += "line " + std::to_string(line) + " of prose, ~1Ecoloured~07 now and then, ~~ and more words\n";
+        document +=
+            "line " + std::to_string(line) + " of prose, ~1Ecoloured~07 now and then, ~~ and more words\n";
     write_whole_file(dir.file("doc.txt"), document);
-    const std::string pack = "pack " + quoted(dir.file("doc.txt")) + " --target html -o " + quoted(dir.file("doc.html"));
+    const std::string pack =
+        "pack " + quoted(dir.file("doc.txt")) + " --target html -o " + quoted(dir.file("doc.html"));
     ProgramRun run = run_mkselfdoc(pack);
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string page = read_whole_file(dir.file("doc.html"));

@@ -168,7 +168,8 @@ uint32_t key_for_event(uint32_t length, uint32_t typed, uint32_t modifiers)
     if (key.scan == scan::none)
         return 0;
     const bool field_open = browser_viewer().waiting == Waiting::field_key;
-    return (viewer_uses_key(key, field_open) ? key_used : 0) | static_cast<uint32_t>(key.scan) << 8 | key.character;
+    return (viewer_uses_key(key, field_open) ? key_used : 0) | static_cast<uint32_t>(key.scan) << 8 |
+           key.character;
 }
 
 } // extern "C"

@@ -72,8 +72,7 @@ TEST(PrintedText, GlyphsLinesColoursAndNoMarkup)
 TEST(PrintedText, LongLinesWhole)
 {
     const std::string line(300, 'x');
-    EXPECT_EQ(printed(line + "~1F" + line + "\r\n" + end_of_file_line, 64),
-              line + "{1F}" + line + "\n");
+    EXPECT_EQ(printed(line + "~1F" + line + "\r\n" + end_of_file_line, 64), line + "{1F}" + line + "\n");
 }
 
 } // namespace
