@@ -36,6 +36,7 @@ namespace {
 
 constexpr const char* usage_text =
     R"(Usage: mkselfdoc pack INPUT -o OUTPUT [--target TARGET] [--title TEXT] [--encoding ENC]
+                     [--lang TAG]
        mkselfdoc check INPUT [--target TARGET] [--title TEXT] [--encoding ENC]
        mkselfdoc preview INPUT [--keys KEYS] [--format FORMAT] [--title TEXT] [--encoding ENC]
        mkselfdoc unpack VIEWER [-o TEXT] [--encoding cp437|utf8]
@@ -89,6 +90,7 @@ their input or the running mkselfdoc.
   --encoding cp437  the input is code page 437 bytes
   --title TEXT      the title row, at most 78 characters (default: the
                     input's file name, centred)
+  --lang TAG        pack --target html: the page's language (default en)
 
 KEYS for preview: tokens separated by blanks, named as tmux send-keys names
 keys: Up Down Left Right Home End NPage PPage IC DC BSpace Enter Escape Tab

@@ -32,7 +32,7 @@ int pack_for(const Target& target, const DocumentOptions& options, const std::st
     print_findings(prepared.value().file, prepared.value().findings);
     if (standard_error_failed())
         return exit_failure;
-    const auto program = target.write(*prepared.value().image);
+    const auto program = target.write(*prepared.value().image, options);
     if (!program.ok())
         return report(*program.error());
     const OutputRules rules{.new_mode = target.executable() ? program_mode : data_mode,
@@ -48,7 +48,8 @@ int pack_for(const Target& target, const DocumentOptions& options, const std::st
 
 int pack_command(const CommandArguments& args, const Targets& targets)
 {
-    const auto parsed = parse_document_command(args, {"--output", "--target"}, {{"-o", "--output"}});
+    const auto parsed =
+        parse_document_command(args, {"--output", "--target", "--lang"}, {{"-o", "--output"}});
     if (!parsed.ok())
         return usage_error(parsed.error()->reason);
     const Arguments& arguments = parsed.value().arguments;
@@ -58,6 +59,8 @@ int pack_command(const CommandArguments& args, const Targets& targets)
     const auto target = chosen_target(arguments, targets);
     if (!target.ok())
         return usage_error(target.error()->reason);
+    if (parsed.value().options.lang && target.value()->name() != "html")
+        return usage_error("--lang is for --target html (the language an HTML page says it is in)");
     return pack_for(*target.value(), parsed.value().options, *output, targets);
 }
 
