@@ -52,18 +52,38 @@ const FixedArray<uint8_t, print_prompt_size> print_prompt = make_print_prompt();
 
 namespace {
 
+// What the console says went wrong, or else what the step that failed
+// stands for.
+FileTrouble reported(const Console& console, FileTrouble otherwise)
+{
+    const FileTrouble trouble = console.file_trouble();
+    return trouble == FileTrouble::none ? otherwise : trouble;
+}
+
+// Opens, writes and closes the target; why the print could not be made,
+// or none.
+FileTrouble print_to(Viewer& viewer, const char* name)
+{
+    Console& console = viewer.console;
+    FileHandle handle{};
+    if (!open_target(console, name, handle))
+        return name[0] == '\0' ? FileTrouble::no_name : reported(console, FileTrouble::cannot_open);
+    const uint16_t length = printed_length(viewer.block);
+    const int32_t written = console.write_file(handle, viewer.segment.data() + viewer.segment.layout().text(), length);
+    FileTrouble trouble = written == length ? FileTrouble::none : reported(console, FileTrouble::write_failed);
+    // A spooler that fails on the text says so when its input is closed.
+    if (!console.close_file(handle))
+        trouble = reported(console, FileTrouble::write_failed);
+    return trouble;
+}
+
 ResumeAt finish_print(Viewer& viewer, uint8_t ended_by)
 {
     if (ended_by != field_enter)
         return ResumeAt::redraw_all;
     // The second spare place is never written: the name always ends there.
     const char* name = reinterpret_cast<const char*>(viewer.target_field.places.data());
-    FileHandle handle{};
-    if (!open_target(viewer.console, name, handle))
-        return ResumeAt::redraw_all;
-    viewer.console.write_file(handle, viewer.segment.data() + viewer.segment.layout().text(),
-                              printed_length(viewer.block));
-    viewer.console.close_file(handle);
+    viewer.print_trouble = print_to(viewer, name);
     return ResumeAt::redraw_all;
 }
 

@@ -1,6 +1,7 @@
 #include "console/memory/memory_pc.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace selfdoc {
 
@@ -32,18 +33,31 @@ bool MemoryPc::open_handle(const std::string& name, FileHandle& handle)
     return true;
 }
 
+bool MemoryPc::refuse(FileTrouble trouble)
+{
+    m_trouble = trouble;
+    return false;
+}
+
 bool MemoryPc::create_file(const char* name, FileHandle& handle)
 {
-    if (name[0] == '\0')
-        return false;
+    const std::string_view typed(name);
+    if (m_failing != FileTrouble::none)
+        return refuse(m_failing);
+    if (typed.empty())
+        return refuse(FileTrouble::not_found);
+    if (typed.back() == '/' || typed.back() == '\\')
+        return refuse(FileTrouble::is_folder);
     m_files[name].clear();
     return open_handle(name, handle);
 }
 
 bool MemoryPc::open_file(const char* name, FileHandle& handle)
 {
+    if (m_failing != FileTrouble::none)
+        return refuse(m_failing);
     if (m_files.count(name) == 0)
-        return false;
+        return refuse(FileTrouble::not_found);
     return open_handle(name, handle);
 }
 
@@ -61,9 +75,9 @@ std::int32_t MemoryPc::write_file(FileHandle handle, const std::uint8_t* bytes, 
     return count;
 }
 
-void MemoryPc::close_file(FileHandle handle)
+bool MemoryPc::close_file(FileHandle handle)
 {
-    m_open.erase(handle);
+    return m_open.erase(handle) == 1;
 }
 
 } // namespace selfdoc

@@ -22,13 +22,15 @@ public:
     // folder is. One output at a time.
     bool create_file(const char* name, FileHandle& handle) override;
     int32_t write_file(FileHandle handle, const uint8_t* bytes, uint16_t count) override;
-    void close_file(FileHandle handle) override;
+    bool close_file(FileHandle handle) override;
+    [[nodiscard]] FileTrouble file_trouble() const override { return m_trouble; }
 
 private:
     enum class Output : uint8_t { none, download, printer, null_device };
 
     PageServices& m_page;
     Output m_output = Output::none;
+    FileTrouble m_trouble = FileTrouble::none;
 };
 
 } // namespace selfdoc
