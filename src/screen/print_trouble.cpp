@@ -6,10 +6,11 @@ namespace {
 
 constexpr char lead[] = "Not printed: ";
 
-// By the trouble's value; each fits the row behind the lead.
+// By the trouble's value; each fits the row behind the lead. none has no
+// line of its own.
 constexpr const char* words[file_trouble_count] = {
-    "it could not be made",
-    "the name can be neither created nor opened",
+    "",
+    "it can be neither created nor opened",
     "no name was given",
     "no such file or folder",
     "access denied",
