@@ -39,15 +39,24 @@ bool MemoryPc::refuse(FileTrouble trouble)
     return false;
 }
 
+namespace {
+
+// What a name says of itself: nothing, or that it names no file.
+FileTrouble name_trouble(std::string_view name)
+{
+    if (name.empty())
+        return FileTrouble::not_found;
+    return name.back() == '/' || name.back() == '\\' ? FileTrouble::is_folder : FileTrouble::none;
+}
+
+} // namespace
+
 bool MemoryPc::create_file(const char* name, FileHandle& handle)
 {
-    const std::string_view typed(name);
     if (m_failing != FileTrouble::none)
         return refuse(m_failing);
-    if (typed.empty())
-        return refuse(FileTrouble::not_found);
-    if (typed.back() == '/' || typed.back() == '\\')
-        return refuse(FileTrouble::is_folder);
+    if (const FileTrouble trouble = name_trouble(name); trouble != FileTrouble::none)
+        return refuse(trouble);
     m_files[name].clear();
     return open_handle(name, handle);
 }
@@ -56,6 +65,8 @@ bool MemoryPc::open_file(const char* name, FileHandle& handle)
 {
     if (m_failing != FileTrouble::none)
         return refuse(m_failing);
+    if (const FileTrouble trouble = name_trouble(name); trouble != FileTrouble::none)
+        return refuse(trouble);
     if (m_files.count(name) == 0)
         return refuse(FileTrouble::not_found);
     return open_handle(name, handle);
