@@ -52,6 +52,19 @@ const FixedArray<uint8_t, print_prompt_size> print_prompt = make_print_prompt();
 
 namespace {
 
+// What a name that could not be opened says of itself on every console:
+// none at all, or a folder's, ending in a slash or backslash; otherwise
+// what the console said.
+FileTrouble name_trouble(const char* name, FileTrouble said)
+{
+    if (name[0] == '\0')
+        return FileTrouble::no_name;
+    size_t length = 0;
+    while (name[length + 1] != '\0')
+        ++length;
+    return name[length] == '/' || name[length] == '\\' ? FileTrouble::is_folder : said;
+}
+
 // What the console says went wrong, or else what the step that failed
 // stands for.
 FileTrouble reported(const Console& console, FileTrouble otherwise)
@@ -67,10 +80,12 @@ FileTrouble print_to(Viewer& viewer, const char* name)
     Console& console = viewer.console;
     FileHandle handle{};
     if (!open_target(console, name, handle))
-        return name[0] == '\0' ? FileTrouble::no_name : reported(console, FileTrouble::cannot_open);
+        return name_trouble(name, reported(console, FileTrouble::cannot_open));
     const uint16_t length = printed_length(viewer.block);
-    const int32_t written = console.write_file(handle, viewer.segment.data() + viewer.segment.layout().text(), length);
-    FileTrouble trouble = written == length ? FileTrouble::none : reported(console, FileTrouble::write_failed);
+    const int32_t written =
+        console.write_file(handle, viewer.segment.data() + viewer.segment.layout().text(), length);
+    FileTrouble trouble =
+        written == length ? FileTrouble::none : reported(console, FileTrouble::write_failed);
     // A spooler that fails on the text says so when its input is closed.
     if (!console.close_file(handle))
         trouble = reported(console, FileTrouble::write_failed);

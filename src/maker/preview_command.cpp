@@ -28,8 +28,8 @@ int preview_command(const CommandArguments& args, const Targets& targets)
     if (const auto trouble_name = arguments.value("--print-fails")) {
         const auto trouble = parse_print_trouble(*trouble_name);
         if (!trouble)
-            return usage_error("--print-fails: unknown trouble " + *trouble_name + " (" + print_trouble_names() +
-                               ")");
+            return usage_error("--print-fails: unknown trouble " + *trouble_name + " (" +
+                               print_trouble_names() + ")");
         print_fails = *trouble;
     }
     const auto prepared =

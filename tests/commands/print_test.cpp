@@ -8,8 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <string>
+#include <csignal>
 #include <pty.h>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -168,7 +169,8 @@ TEST_F(Print, ATerminalIsGivenGlyphsNotControlBytes)
     int master = -1;
     int slave = -1;
     ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-    HostFilesViewer t("\x1b]2;INJECTED\x07\x1b[2J caf\x82 \x01 ~1Ex\n\x9b" "31m end\n");
+    HostFilesViewer t("\x1b]2;INJECTED\x07\x1b[2J caf\x82 \x01 ~1Ex\n\x9b"
+                      "31m end\n");
     t.start();
     t.type(key::prompted(key::print, ::ttyname(slave)));
     EXPECT_EQ(t.row_text(status_row).substr(0, 4), "Esc=");
@@ -179,7 +181,8 @@ TEST_F(Print, ATerminalIsGivenGlyphsNotControlBytes)
         shown.append(buffer, static_cast<std::size_t>(n));
     ::close(master);
     // The terminal turns the lone LF of each CR LF into CR LF on output.
-    EXPECT_EQ(shown, "\u2190]2;INJECTED\u2022\u2190[2J caf\u00e9 \u263a ~1Ex\r\r\n\u00a2" "31m end\r\r\n");
+    EXPECT_EQ(shown, "\u2190]2;INJECTED\u2022\u2190[2J caf\u00e9 \u263a ~1Ex\r\r\n\u00a2"
+                     "31m end\r\r\n");
 }
 
 TEST_F(Print, EscWritesNothingAndEmptiesTheField)
@@ -244,9 +247,18 @@ TEST(PrintTrouble, TheLineTakesTheStatusRow)
 TEST(PrintTrouble, TheNextKeyIsCarriedOutAsUsualAndTheStatusRowComesBack)
 {
     const std::vector<Key> next_keys[] = {
-        {test::keys::up},      {test::keys::page_up},  {test::keys::space}, {test::keys::shift_f1},
-        {test::keys::down},    {key::page_down},       {key::home},         {key::print},
-        {key::find},           {key::go_to},           {key::right},        {key::esc},
+        {test::keys::up},
+        {test::keys::page_up},
+        {test::keys::space},
+        {test::keys::shift_f1},
+        {test::keys::down},
+        {key::page_down},
+        {key::home},
+        {key::print},
+        {key::find},
+        {key::go_to},
+        {key::right},
+        {key::esc},
         {key::function_key('3')},
     };
     for (const std::vector<Key>& next : next_keys) {
@@ -323,9 +335,13 @@ protected:
         const char* path = std::getenv("PATH");
         saved_path = path != nullptr ? path : "";
         ::setenv("PATH", (folder.string() + ":" + saved_path).c_str(), 1);
+        // As the terminal viewer does: an lp that has gone is an error of
+        // the write, not a signal.
+        saved_pipe_action = ::signal(SIGPIPE, SIG_IGN);
     }
     void TearDown() override
     {
+        ::signal(SIGPIPE, saved_pipe_action);
         ::setenv("PATH", saved_path.c_str(), 1);
         Print::TearDown();
     }
@@ -338,6 +354,7 @@ protected:
     static bool no_child_left() { return ::waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD; }
 
     std::string saved_path;
+    sighandler_t saved_pipe_action = SIG_DFL;
 };
 
 TEST_F(PrintToSpooler, PrinterNamesFeedLpItsStandardInput)

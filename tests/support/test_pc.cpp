@@ -41,7 +41,7 @@ public:
         return HostFiles::write_file(handle, bytes, count);
     }
     bool close_file(FileHandle handle) override { return HostFiles::close_file(handle); }
-    [[nodiscard]] FileTrouble file_trouble() const override { return HostFiles::trouble(); }
+    [[nodiscard]] FileTrouble file_trouble() const override { return HostFiles::file_trouble(); }
 };
 
 std::unique_ptr<MemoryPc> make_pc(Files files)

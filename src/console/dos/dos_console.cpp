@@ -1,5 +1,7 @@
 #include "console/dos/dos_console.h"
 
+#include "console/dos/service_calls.h"
+
 namespace selfdoc {
 
 namespace {

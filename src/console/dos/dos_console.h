@@ -4,10 +4,11 @@
 // are DOS's own. Real-mode code: built only by the DOS build.
 #pragma once
 
-#include "console/dos/service_calls.h"
 #include "state/console.h"
 
 namespace selfdoc {
+
+struct Registers;
 
 class DosConsole final : public Console {
 public:

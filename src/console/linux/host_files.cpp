@@ -201,7 +201,7 @@ bool is_terminal(int fd)
 
 } // namespace
 
-FileTrouble HostFiles::trouble()
+FileTrouble HostFiles::file_trouble()
 {
     return last_trouble;
 }

@@ -27,7 +27,7 @@ public:
     // the trouble kept, when the job failed.
     static bool close_file(FileHandle handle);
     // Why the last of the calls above that failed did; none when unknown.
-    static FileTrouble trouble();
+    static FileTrouble file_trouble();
 };
 
 } // namespace selfdoc

@@ -230,7 +230,7 @@ bool TerminalConsole::close_file(FileHandle handle)
 
 FileTrouble TerminalConsole::file_trouble() const
 {
-    return HostFiles::trouble();
+    return HostFiles::file_trouble();
 }
 
 void TerminalConsole::finish()

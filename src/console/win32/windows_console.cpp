@@ -235,8 +235,8 @@ void WindowsConsole::show_notice()
     char notice[128] = {};
     const size_t length = size_notice_text(notice, sizeof notice, m_placement.columns, m_placement.rows);
     wchar_t wide[sizeof notice] = {};
-    const int characters =
-        MultiByteToWideChar(CP_UTF8, 0, notice, static_cast<int>(length), wide, static_cast<int>(sizeof notice));
+    const int characters = MultiByteToWideChar(CP_UTF8, 0, notice, static_cast<int>(length), wide,
+                                               static_cast<int>(sizeof notice));
     DWORD done = 0;
     WriteConsoleOutputCharacterW(m_output, wide, characters > 0 ? static_cast<DWORD>(characters) : 0,
                                  COORD{m_placement.left, m_placement.top}, &done);
@@ -378,7 +378,7 @@ bool WindowsConsole::close_file(FileHandle handle)
 
 FileTrouble WindowsConsole::file_trouble() const
 {
-    return WindowsFiles::trouble();
+    return WindowsFiles::file_trouble();
 }
 
 void WindowsConsole::finish()

@@ -162,7 +162,7 @@ void WindowsFiles::name_jobs(const wchar_t* name)
         job_name[length] = 0;
 }
 
-FileTrouble WindowsFiles::trouble()
+FileTrouble WindowsFiles::file_trouble()
 {
     return last_trouble;
 }

@@ -25,7 +25,7 @@ public:
     // the trouble kept, when it failed.
     static bool close_file(FileHandle handle);
     // Why the last of the calls above that failed did; none when unknown.
-    static FileTrouble trouble();
+    static FileTrouble file_trouble();
     // The name the spooler lists print jobs under (the document's title).
     static void name_jobs(const wchar_t* name);
 };

@@ -33,7 +33,8 @@ const char* started_as()
     const bool quoted = line[0] == L'"';
     const wchar_t* first = quoted ? line + 1 : line;
     int length = 0;
-    while (first[length] != 0 && (quoted ? first[length] != L'"' : first[length] != L' ' && first[length] != L'\t'))
+    while (first[length] != 0 &&
+           (quoted ? first[length] != L'"' : first[length] != L' ' && first[length] != L'\t'))
         ++length;
     const int written =
         WideCharToMultiByte(CP_UTF8, 0, first, length, started_name, started_room - 1, nullptr, nullptr);

@@ -88,17 +88,18 @@ bool spooler_found()
     return calls.found;
 }
 
+bool start_document_as(HANDLE printer, wchar_t* document_name, wchar_t* type)
+{
+    DOC_INFO_1W info{document_name, nullptr, type};
+    return calls.start_doc_printer(printer, 1, reinterpret_cast<LPBYTE>(&info)) != 0;
+}
+
 // The TEXT data type, which the spooler draws in the printer's own font,
 // or RAW for a printer that takes no TEXT.
 bool start_document(HANDLE printer, wchar_t* document_name)
 {
-    wchar_t* const types[] = {text_type, raw_type};
-    for (wchar_t* type : types) {
-        DOC_INFO_1W info{document_name, nullptr, type};
-        if (calls.start_doc_printer(printer, 1, reinterpret_cast<LPBYTE>(&info)) != 0)
-            return true;
-    }
-    return false;
+    return start_document_as(printer, document_name, text_type) ||
+           start_document_as(printer, document_name, raw_type);
 }
 
 // The text of count document bytes from first on, in the ANSI code page;

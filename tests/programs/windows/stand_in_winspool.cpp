@@ -157,7 +157,8 @@ extern "C" __declspec(dllexport) BOOL WINAPI StartPagePrinter(HANDLE printer)
     return simple_call(L"StartPagePrinter", printer);
 }
 
-extern "C" __declspec(dllexport) BOOL WINAPI WritePrinter(HANDLE printer, LPVOID bytes, DWORD count, LPDWORD written)
+extern "C" __declspec(dllexport) BOOL WINAPI
+    WritePrinter(HANDLE printer, LPVOID bytes, DWORD count, LPDWORD written)
 {
     wchar_t count_text[16];
     number_text(count, count_text);
