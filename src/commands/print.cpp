@@ -59,10 +59,10 @@ FileTrouble name_trouble(const char* name, FileTrouble said)
 {
     if (name[0] == '\0')
         return FileTrouble::no_name;
-    size_t length = 0;
-    while (name[length + 1] != '\0')
-        ++length;
-    return name[length] == '/' || name[length] == '\\' ? FileTrouble::is_folder : said;
+    char last = name[0];
+    for (const char* at = name; *at != '\0'; ++at)
+        last = *at;
+    return last == '/' || last == '\\' ? FileTrouble::is_folder : said;
 }
 
 // What the console says went wrong, or else what the step that failed

@@ -73,7 +73,8 @@ public:
     // DOS 3Eh: close a handle. False when what was written did not all
     // arrive (a spooler that failed on it).
     virtual bool close_file(FileHandle handle) = 0;
-    // Why the last of the file services above that failed did.
+    // Why the last of the file services above failed: none after one that
+    // did not, or when the console cannot tell.
     [[nodiscard]] virtual FileTrouble file_trouble() const { return FileTrouble::none; }
 
 protected:

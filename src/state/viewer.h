@@ -1,8 +1,8 @@
 // The viewer's whole run-time state: the segment with the document block,
 // the console it draws on, and the data of the viewer's own (the current
 // colour attribute, the status row template, the prompt fields, the search
-// length, a print's trouble, and which key the chain waits for). Nothing is allocated; a DOS
-// build keeps exactly one of these for the whole run.
+// length, a print's trouble, and which key the chain waits for). Nothing
+// is allocated; a DOS build keeps exactly one of these for the whole run.
 #pragma once
 
 #include <stdint.h>

@@ -38,6 +38,7 @@ FileTrouble trouble_of(uint16_t error)
 
 bool DosConsole::file_service(Registers& r)
 {
+    m_trouble = FileTrouble::none;
     if (dos_service(r))
         return true;
     m_trouble = trouble_of(r.ax);

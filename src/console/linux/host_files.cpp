@@ -11,7 +11,8 @@ namespace {
 
 // NUL: takes every byte and keeps none. Real descriptors are never negative.
 constexpr FileHandle null_device_handle = -2;
-// How long a device or the spooler may take no byte before a write gives up.
+// How long a device or the spooler may take no byte before a write, or the
+// hand-over of a job to the spooler, gives up.
 constexpr int stalled_write_ms = 10000;
 
 constexpr const char* printer_1_device = "/dev/lp0";
@@ -22,7 +23,7 @@ constexpr const char* printer_2_device = "/dev/lp1";
 constexpr int most_jobs = 4;
 SpoolerJob spooler_jobs[most_jobs];
 
-// Why the last file service that failed did.
+// Why the last file service failed; none after one that did not.
 FileTrouble last_trouble = FileTrouble::none;
 
 bool refuse(FileTrouble trouble)
@@ -208,16 +209,19 @@ FileTrouble HostFiles::file_trouble()
 
 bool HostFiles::create_file(const char* name, FileHandle& handle)
 {
+    last_trouble = FileTrouble::none;
     return open_target(name, O_WRONLY | O_CREAT | O_TRUNC, handle);
 }
 
 bool HostFiles::open_file(const char* name, FileHandle& handle)
 {
+    last_trouble = FileTrouble::none;
     return open_target(name, O_RDWR, handle);
 }
 
 int32_t HostFiles::write_file(FileHandle handle, const uint8_t* bytes, uint16_t count)
 {
+    last_trouble = FileTrouble::none;
     if (handle == null_device_handle)
         return count;
     if (handle < 0)
@@ -235,6 +239,7 @@ int32_t HostFiles::write_file(FileHandle handle, const uint8_t* bytes, uint16_t 
 
 bool HostFiles::close_file(FileHandle handle)
 {
+    last_trouble = FileTrouble::none;
     if (handle == null_device_handle)
         return true;
     if (handle < 0)

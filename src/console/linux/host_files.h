@@ -26,7 +26,8 @@ public:
     // For the spooler, the hand-over: see finish_spooler_job. False, with
     // the trouble kept, when the job failed.
     static bool close_file(FileHandle handle);
-    // Why the last of the calls above that failed did; none when unknown.
+    // Why the last of the calls above failed; none after one that did not,
+    // or when it cannot be told.
     static FileTrouble file_trouble();
 };
 

@@ -28,6 +28,7 @@ KeyRead MemoryPc::read_key()
 
 bool MemoryPc::open_handle(const std::string& name, FileHandle& handle)
 {
+    m_trouble = FileTrouble::none;
     handle = m_next_handle++;
     m_open[handle] = OpenFile{name, 0};
     return true;

@@ -33,6 +33,7 @@ NamePart last_part(const char* name)
 
 bool BrowserConsole::create_file(const char* name, FileHandle& handle)
 {
+    m_trouble = FileTrouble::none;
     if (m_output != Output::none)
         return false;
     switch (dos_device_named(name)) {

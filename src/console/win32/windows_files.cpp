@@ -20,7 +20,7 @@ struct OpenTarget {
 constexpr int most_files = 4;
 OpenTarget open_targets[most_files] = {};
 
-// Why the last file service that failed did.
+// Why the last file service failed; none after one that did not.
 FileTrouble last_trouble = FileTrouble::none;
 
 // The name print jobs are listed under.
@@ -104,6 +104,7 @@ bool start_job(int slot, FileHandle& handle)
 
 bool open_named(const char* name, DWORD access, DWORD disposition, FileHandle& handle)
 {
+    last_trouble = FileTrouble::none;
     wchar_t wide[name_capacity];
     if (!wide_name(name, wide))
         return refuse(FileTrouble::not_found);
@@ -179,6 +180,7 @@ bool WindowsFiles::open_file(const char* name, FileHandle& handle)
 
 int32_t WindowsFiles::write_file(FileHandle handle, const uint8_t* bytes, uint16_t count)
 {
+    last_trouble = FileTrouble::none;
     OpenTarget* target = target_of(handle);
     if (target == nullptr)
         return -1;
@@ -191,6 +193,7 @@ int32_t WindowsFiles::write_file(FileHandle handle, const uint8_t* bytes, uint16
 
 bool WindowsFiles::close_file(FileHandle handle)
 {
+    last_trouble = FileTrouble::none;
     OpenTarget* target = target_of(handle);
     if (target == nullptr)
         return false;

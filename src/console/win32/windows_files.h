@@ -24,7 +24,8 @@ public:
     // For a job of the spooler, the hand-over to the printer. False, with
     // the trouble kept, when it failed.
     static bool close_file(FileHandle handle);
-    // Why the last of the calls above that failed did; none when unknown.
+    // Why the last of the calls above failed; none after one that did not,
+    // or when it cannot be told.
     static FileTrouble file_trouble();
     // The name the spooler lists print jobs under (the document's title).
     static void name_jobs(const wchar_t* name);

@@ -390,13 +390,14 @@ class ScreenUnderFaults(ScreenHarness):
         s.keys("Down")
         self.wait_status("Row=0002")
         s.resize(60, 20)
-        s.wait_for(lambda rows: rows[0].startswith("selfdoc needs an 80 x 25 terminal"))
+        # The notice names the program as it was started.
+        s.wait_for(lambda rows: rows[0].startswith("viewer needs an 80 x 25 terminal"))
         s.keys("NPage", "NPage", "Down", "F", "x", "Enter")
         time.sleep(0.3 * TIME_SCALE)
         s.resize(80, 25)
         self.assert_screen_is_preview(["Down"])
         s.resize(60, 20)
-        s.wait_for(lambda rows: rows[0].startswith("selfdoc needs an 80 x 25 terminal"))
+        s.wait_for(lambda rows: rows[0].startswith("viewer needs an 80 x 25 terminal"))
         s.keys("Escape")
         s.wait_for(lambda rows: any("EXITED:0" in row for row in rows))
 
