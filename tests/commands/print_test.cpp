@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <csignal>
 #include <pty.h>
 #include <string>
 #include <sys/stat.h>
