@@ -1,12 +1,19 @@
 #include "maker/formats/html/html_page.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <optional>
 
-#include "maker/web/base64.h"
+#include "maker/formats/html/content_policy.h"
+#include "maker/formats/html/page_elements.h"
 #include "maker/pipeline/encoding.h"
+#include "maker/web/base64.h"
 #include "maker/web/html_text.h"
 #include "maker/web/sha256.h"
+#include "maker/web/wasm_module.h"
 #include "maker/web/web_colours.h"
 #include "state/document_block.h"
 
@@ -108,102 +115,262 @@ bool is_html_page(std::span<const std::uint8_t> bytes)
 
 namespace {
 
-// The text of an element from content_at up to its closing tag; false
-// when it is not closed.
-bool element_text(std::string_view page, std::size_t content_at, std::string_view& text)
+constexpr std::string_view module_id = "viewer-module";
+constexpr std::string_view piece_class = "segment-piece";
+// What the page's script calls in the module.
+constexpr std::string_view viewer_exports[] = {"start",        "press",      "screen_cells",  "cursor_row",
+                                               "cursor_column", "segment_bytes", "glyph",    "event_code_buffer",
+                                               "key_for_event"};
+
+Error damaged(std::string what)
 {
-    const std::size_t close = page.find(script_close, content_at);
-    if (close == std::string_view::npos)
-        return false;
-    text = page.substr(content_at, close - content_at);
-    return true;
+    return Error::because("is a damaged HTML page: " + what);
 }
 
-Error refused(std::string reason)
+Error damaged(const PageElement& element, std::string what)
 {
-    return Error::because(std::move(reason));
+    return Error::at_place(element.line, element.column, "is a damaged HTML page: " + what);
 }
 
-Result<Done> check_module(std::string_view page)
+// The length of the blank that text begins with (or, at_end, ends with)
+// as JavaScript's \s matches it: ASCII white space, the no-break and the
+// other Unicode spaces, the line separators, the byte order mark; 0 if none.
+std::size_t script_blank(std::string_view text, bool at_end)
 {
-    const std::size_t open = page.find(module_open);
-    std::string_view text;
-    std::vector<std::uint8_t> module;
-    if (open == std::string_view::npos || !element_text(page, open + module_open.size(), text) ||
-        !base64_decoded(text, module) || module.size() < sizeof wasm_magic ||
-        !std::equal(std::begin(wasm_magic), std::end(wasm_magic), module.begin()))
-        return refused("is not a selfdoc HTML document (it holds no viewer module)");
-    return Done{};
+    static constexpr std::string_view blanks[] = {
+        "\t", "\n", "\v", "\f", "\r", " ", "\xC2\xA0", "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81",
+        "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87",
+        "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF",
+        "\xE2\x81\x9F", "\xE3\x80\x80", "\xEF\xBB\xBF"};
+    for (const std::string_view blank : blanks)
+        if (at_end ? text.ends_with(blank) : text.starts_with(blank))
+            return blank.size();
+    return 0;
 }
 
-int hex_digit(char c)
+// The text without the blanks, as the page's script strips base64
+// before it reads it.
+std::string without_script_blanks(std::string_view text)
+{
+    std::string kept;
+    kept.reserve(text.size());
+    while (!text.empty()) {
+        const std::size_t blank = script_blank(text, false);
+        if (blank == 0)
+            kept += text.front();
+        text.remove_prefix(std::max<std::size_t>(blank, 1));
+    }
+    return kept;
+}
+
+// The bytes the page's script reads out of an element's base64 text.
+bool script_base64(std::string_view text, std::vector<std::uint8_t>& bytes)
+{
+    return forgiving_base64_decoded(without_script_blanks(text), bytes);
+}
+
+// A digit's value in any radix up to 36; 36 for what is no digit.
+int digit_value(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
+    if (c >= 'a' && c <= 'z')
         return c - 'a' + 10;
-    return -1;
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A' + 10;
+    return 36;
 }
 
-// "0x" and one to four hex digits, then the end of the attribute.
-bool parse_address(std::string_view text, Address& address, std::size_t& length)
+bool is_digit_of(char c, int radix)
 {
-    if (text.substr(0, 2) != "0x")
-        return false;
-    std::size_t at = 2;
-    unsigned value = 0;
-    for (; at < text.size() && at < 6 && hex_digit(text[at]) >= 0; ++at)
-        value = value * 16 + static_cast<unsigned>(hex_digit(text[at]));
-    if (at == 2 || text.substr(at, 2) != "\">")
-        return false;
-    address = static_cast<Address>(value);
-    length = at + 2;
-    return true;
+    return digit_value(c) < radix;
 }
 
-// Every piece the page holds, in the order it holds them.
-Result<std::vector<SegmentPiece>> read_pieces(std::string_view page)
+// What JavaScript's Number() makes of text; NaN for what is not a number.
+double script_number(std::string_view text)
 {
-    std::vector<SegmentPiece> pieces;
-    for (std::size_t open = page.find(piece_open); open != std::string_view::npos;
-         open = page.find(piece_open, open + 1)) {
-        const std::size_t address_at = open + piece_open.size();
-        SegmentPiece piece;
-        std::size_t address_length = 0;
-        if (!parse_address(page.substr(address_at), piece.address, address_length))
-            return refused("a segment piece has no address of one to four hex digits");
-        std::string_view text;
-        const std::string where = "the segment piece at " + hex_address(piece.address);
-        if (!element_text(page, address_at + address_length, text))
-            return refused(where + " is not closed");
-        if (!base64_decoded(text, piece.bytes))
-            return refused(where + " is not base64");
-        if (piece.address + piece.bytes.size() > segment_size)
-            return refused(where + " (" + std::to_string(piece.bytes.size()) +
-                           " bytes) runs past the segment's end");
-        pieces.push_back(std::move(piece));
+    while (const std::size_t blank = script_blank(text, false))
+        text.remove_prefix(blank);
+    while (const std::size_t blank = script_blank(text, true))
+        text.remove_suffix(blank);
+    constexpr double not_a_number = std::numeric_limits<double>::quiet_NaN();
+    if (text.empty())
+        return 0;
+    if (text.size() > 2 && text[0] == '0') {
+        const char prefix = static_cast<char>(text[1] | 0x20);
+        const int radix = prefix == 'x' ? 16 : prefix == 'o' ? 8 : prefix == 'b' ? 2 : 0;
+        if (radix != 0) {
+            double value = 0;
+            for (const char c : text.substr(2)) {
+                if (!is_digit_of(c, radix))
+                    return not_a_number;
+                value = value * radix + digit_value(c);
+            }
+            return value;
+        }
     }
-    if (pieces.empty())
-        return refused("is not a selfdoc HTML document (it holds no segment pieces)");
-    return pieces;
+    std::size_t at = text[0] == '+' || text[0] == '-' ? 1 : 0;
+    if (text.substr(at) == "Infinity")
+        return text[0] == '-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    const auto digits = [&text, &at]() {
+        const std::size_t from = at;
+        while (at < text.size() && is_digit_of(text[at], 10))
+            ++at;
+        return at - from;
+    };
+    std::size_t mantissa = digits();
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return not_a_number;
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+            ++at;
+        if (digits() == 0)
+            return not_a_number;
+    }
+    if (at != text.size())
+        return not_a_number;
+    return std::strtod(std::string(text).c_str(), nullptr);
 }
 
-Result<Done> place_pieces(std::vector<SegmentPiece> pieces, SegmentImage& image)
+// The offset a typed array's set() takes Number(text) as: NaN is 0, the
+// rest truncated; nothing for a negative or infinite one, which it throws on.
+std::optional<double> script_offset(std::string_view text)
 {
-    std::sort(pieces.begin(), pieces.end(),
-              [](const SegmentPiece& a, const SegmentPiece& b) { return a.address < b.address; });
+    const double number = script_number(text);
+    if (std::isnan(number))
+        return 0.0;
+    const double offset = std::trunc(number);
+    if (offset < 0 || std::isinf(offset))
+        return std::nullopt;
+    return offset;
+}
+
+bool is_blank(char c)
+{
+    return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
+}
+
+// The script that starts the page: the first inline script that runs as
+// JavaScript and that the page's policies allow.
+Result<const PageElement*> page_script(const PageElements& elements)
+{
+    static constexpr std::string_view script_types[] = {
+        "application/ecmascript", "application/javascript", "application/x-ecmascript",
+        "application/x-javascript", "text/ecmascript", "text/javascript", "text/javascript1.0",
+        "text/javascript1.1", "text/javascript1.2", "text/javascript1.3", "text/javascript1.4",
+        "text/javascript1.5", "text/jscript", "text/livescript", "text/x-ecmascript", "text/x-javascript",
+        "module"};
+    const auto runs = [](const PageElement& script) {
+        if (!script.html || !script.closed || script.attribute("src") != nullptr)
+            return false;
+        const std::string* type = script.attribute("type");
+        const std::string* language = script.attribute("language");
+        std::string kind;
+        if (type != nullptr)
+            kind = *type;
+        else if (language != nullptr && !language->empty())
+            kind = "text/" + *language;
+        while (!kind.empty() && is_blank(kind.back()))
+            kind.pop_back();
+        kind.erase(0, std::min(kind.size(), kind.find_first_not_of(" \t\n\f\r")));
+        std::transform(kind.begin(), kind.end(), kind.begin(),
+                       [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+        return kind.empty() ||
+               std::find(std::begin(script_types), std::end(script_types), kind) != std::end(script_types);
+    };
+    const PageElement* refused_script = nullptr;
+    std::string refusal;
+    for (const PageElement& script : elements.scripts) {
+        if (!runs(script))
+            continue;
+        const auto policies = std::span(elements.policies).first(script.policies);
+        const auto why = script_refused(policies, script.text, script.attribute("nonce"));
+        if (!why)
+            return &script;
+        if (refused_script == nullptr) {
+            refused_script = &script;
+            refusal = *why;
+        }
+    }
+    if (refused_script != nullptr)
+        return damaged(*refused_script, refusal);
+    return damaged("it holds no page script (no script element that runs)");
+}
+
+// The viewer module the page's script compiles, checked as the browser
+// checks it: the element its script finds by id before it runs, base64,
+// WebAssembly a browser compiles, importing only functions the page gives
+// and exporting what the script calls; and the policy lets it compile.
+Result<Done> check_module(const PageElements& elements, const PageElement& script)
+{
+    const auto before_script = std::find_if(elements.with_id.begin(), elements.with_id.end(),
+                                            [&script](const PageElement& element) { return element.order < script.order; });
+    if (before_script == elements.with_id.end())
+        return damaged(script, "it holds no viewer module (no element with the id \"viewer-module\" before its script)");
+    const PageElement& element = *before_script;
+    if (!element.html || element.name != "script")
+        return damaged(element, "its viewer module is not in a script element");
+    std::vector<std::uint8_t> module;
+    if (!script_base64(element.text, module))
+        return damaged(element, "its viewer module is not base64");
+    const auto interface = validated_wasm_module(module);
+    if (!interface.ok())
+        return damaged(element, "its viewer module is not valid WebAssembly: " + interface.error()->reason);
+    for (const WasmImport& import : interface.value().imports)
+        if (import.module != "env" || import.kind != WasmKind::function)
+            return damaged(element, "its viewer module imports " + import.module + "." + import.name +
+                                        ", which the page does not give");
+    const auto exports_function = [&interface](std::string_view name, WasmKind kind) {
+        const auto& exports = interface.value().exports;
+        return std::any_of(exports.begin(), exports.end(),
+                           [&](const WasmExport& each) { return each.name == name && each.kind == kind; });
+    };
+    if (!exports_function("memory", WasmKind::memory))
+        return damaged(element, "its viewer module exports no memory");
+    for (const std::string_view name : viewer_exports)
+        if (!exports_function(name, WasmKind::function))
+            return damaged(element, "its viewer module exports no function " + std::string(name));
+    if (const auto why = webassembly_refused(std::span(elements.policies).first(script.policies)))
+        return damaged(script, *why);
+    return Done{};
+}
+
+// The segment the page's script builds: every segment piece's bytes at its
+// address, in the order the document holds them.
+Result<Done> place_pieces(const PageElements& elements, SegmentImage& image)
+{
     image.fill(0);
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        if (i > 0 && pieces[i - 1].address + pieces[i - 1].bytes.size() > pieces[i].address)
-            return refused("the segment pieces at " + hex_address(pieces[i - 1].address) + " and " +
-                           hex_address(pieces[i].address) + " overlap");
-        std::copy(pieces[i].bytes.begin(), pieces[i].bytes.end(), image.begin() + pieces[i].address);
+    std::size_t placed = 0;
+    for (const PageElement& piece : elements.scripts) {
+        if (!piece.has_class(piece_class, elements.quirks))
+            continue;
+        if (!piece.html)
+            return damaged(piece, "a segment piece is inside SVG or MathML");
+        const std::string* address_text = piece.attribute("data-address");
+        const auto address = script_offset(address_text == nullptr ? std::string_view{} : *address_text);
+        const std::string where = address_text != nullptr && address.has_value() && *address < segment_size
+                                      ? "the segment piece at " + hex_address(static_cast<Address>(*address))
+                                      : "a segment piece";
+        std::vector<std::uint8_t> bytes;
+        if (!script_base64(piece.text, bytes))
+            return damaged(piece, where + " is not base64");
+        if (!address || *address + static_cast<double>(bytes.size()) > segment_size)
+            return damaged(piece, where + " (" + std::to_string(bytes.size()) + " bytes at " +
+                                      (address_text == nullptr ? std::string("no address") : "\"" + *address_text + "\"") +
+                                      ") does not fit in the segment");
+        std::copy(bytes.begin(), bytes.end(), image.begin() + static_cast<std::ptrdiff_t>(*address));
+        ++placed;
     }
+    if (placed == 0)
+        return damaged("it holds no segment pieces");
     if (!std::equal(segment_signature, segment_signature + signature_length,
                     image.begin() + signature_address))
-        return refused("the page's segment carries no selfdoc signature");
+        return Error::because("the page's segment carries no selfdoc signature");
     return Done{};
 }
 
@@ -212,12 +379,13 @@ Result<Done> place_pieces(std::vector<SegmentPiece> pieces, SegmentImage& image)
 Result<Done> read_html_page(std::span<const std::uint8_t> bytes, SegmentImage& image)
 {
     const std::string_view page(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (const auto module = check_module(page); !module.ok())
+    const PageElements elements = page_elements(page, module_id);
+    const auto script = page_script(elements);
+    if (!script.ok())
+        return script.failure();
+    if (const auto module = check_module(elements, *script.value()); !module.ok())
         return module.failure();
-    auto pieces = read_pieces(page);
-    if (!pieces.ok())
-        return pieces.failure();
-    return place_pieces(std::move(pieces.value()), image);
+    return place_pieces(elements, image);
 }
 
 } // namespace selfdoc
