@@ -352,17 +352,18 @@ Result<Done> place_pieces(const PageElements& elements, SegmentImage& image)
         if (!piece.html)
             return damaged(piece, "a segment piece is inside SVG or MathML");
         const std::string* address_text = piece.attribute("data-address");
-        const auto address = script_offset(address_text == nullptr ? std::string_view{} : *address_text);
-        const std::string where = address_text != nullptr && address.has_value() && *address < segment_size
+        const std::string written = address_text == nullptr ? std::string() : *address_text;
+        const auto address = script_offset(written);
+        if (!address)
+            return damaged(piece, "a segment piece's data-address \"" + written + "\" is no offset into the segment");
+        const std::string where = *address < segment_size
                                       ? "the segment piece at " + hex_address(static_cast<Address>(*address))
-                                      : "a segment piece";
+                                      : "the segment piece at data-address \"" + written + "\"";
         std::vector<std::uint8_t> bytes;
         if (!script_base64(piece.text, bytes))
             return damaged(piece, where + " is not base64");
-        if (!address || *address + static_cast<double>(bytes.size()) > segment_size)
-            return damaged(piece, where + " (" + std::to_string(bytes.size()) + " bytes at " +
-                                      (address_text == nullptr ? std::string("no address") : "\"" + *address_text + "\"") +
-                                      ") does not fit in the segment");
+        if (*address + static_cast<double>(bytes.size()) > segment_size)
+            return damaged(piece, where + " (" + std::to_string(bytes.size()) + " bytes) runs past the segment's end");
         std::copy(bytes.begin(), bytes.end(), image.begin() + static_cast<std::ptrdiff_t>(*address));
         ++placed;
     }
@@ -380,6 +381,11 @@ Result<Done> read_html_page(std::span<const std::uint8_t> bytes, SegmentImage& i
 {
     const std::string_view page(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     const PageElements elements = page_elements(page, module_id);
+    const bool has_pieces = std::any_of(elements.scripts.begin(), elements.scripts.end(), [&elements](const PageElement& script) {
+        return script.has_class(piece_class, elements.quirks);
+    });
+    if (elements.with_id.empty() && !has_pieces)
+        return Error::because("is not a selfdoc HTML document (it holds no viewer module and no segment pieces)");
     const auto script = page_script(elements);
     if (!script.ok())
         return script.failure();

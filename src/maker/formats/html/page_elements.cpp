@@ -163,11 +163,14 @@ public:
     {
         for (HtmlToken token = m_tokens.next(); token.kind != HtmlToken::Kind::end_of_file;
              token = m_tokens.next()) {
+            const bool blank = token.kind == HtmlToken::Kind::text &&
+                               std::all_of(token.text.begin(), token.text.end(), is_space);
+            // A page that does not begin with its doctype is in quirks mode.
+            if (!m_seen_content && token.kind != HtmlToken::Kind::comment && !blank) {
+                m_seen_content = true;
+                m_found.quirks = token.kind != HtmlToken::Kind::doctype || quirks_doctype(token);
+            }
             switch (token.kind) {
-            case HtmlToken::Kind::doctype:
-                if (!m_seen_content)
-                    m_found.quirks = quirks_doctype(token);
-                break;
             case HtmlToken::Kind::start_tag:
                 start_tag(std::move(token));
                 break;
@@ -181,7 +184,6 @@ public:
             default:
                 break;
             }
-            m_seen_content = m_seen_content || token.kind != HtmlToken::Kind::comment;
             m_tokens.set_foreign(!m_open.empty() && m_open.back().space != Space::html);
         }
         return std::move(m_found);
