@@ -371,7 +371,7 @@ Result<Done> place_pieces(const PageElements& elements, SegmentImage& image)
         return damaged("it holds no segment pieces");
     if (!std::equal(segment_signature, segment_signature + signature_length,
                     image.begin() + signature_address))
-        return Error::because("the page's segment carries no selfdoc signature");
+        return damaged("its segment carries no selfdoc signature");
     return Done{};
 }
 

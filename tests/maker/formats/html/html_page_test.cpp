@@ -240,7 +240,7 @@ TEST(HtmlPage, DamagedPagesAreRefusedWithTheReason)
         {no_pieces, damaged + "it holds no segment pieces"},
         {"<!DOCTYPE html><p>a page</p><script>go()</script>",
          "is not a selfdoc HTML document (it holds no viewer module and no segment pieces)"},
-        {replaced("0x0100", "0x0200"), "the page's segment carries no selfdoc signature"},
+        {replaced("0x0100", "0x0200"), damaged + "its segment carries no selfdoc signature"},
         {block_with(length_off),
          "the document block is damaged: its line table is at 0x0D0F, not right behind its 27 bytes of text "
          "(0x0D10)"},
