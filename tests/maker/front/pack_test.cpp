@@ -8,8 +8,8 @@
 
 #include "maker/codec/block_builder.h"
 #include "maker/codec/document_text.h"
-#include "maker/formats/elf/elf_section.h"
 #include "maker/file_nodes.h"
+#include "maker/formats/elf/elf_section.h"
 #include "maker/mkselfdoc_run.h"
 
 namespace selfdoc {
