@@ -237,11 +237,13 @@ TEST(DamagedPrograms, HtmlPages)
     const auto module_at = program.find("id=\"viewer-module\">") + 19;
     const Case cases[] = {
         // The browser's CompileError: the version word's first byte is no longer 1.
-        {"one base64 character of the module changed", [module_at](std::string& p) { p[module_at + 6] = 'F'; },
+        {"one base64 character of the module changed",
+         [module_at](std::string& p) { p[module_at + 6] = 'F'; },
          "is a damaged HTML page: its viewer module is not valid WebAssembly: "},
         {"a function body of the wrong type",
          [](std::string& p) { change_module(p, first_body_of_wrong_type); }, "type mismatch"},
-        {"the module cut short", [](std::string& p) { change_module(p, [](auto& m) { m.resize(m.size() - 9); }); },
+        {"the module cut short",
+         [](std::string& p) { change_module(p, [](auto& m) { m.resize(m.size() - 9); }); },
          "its viewer module is not valid WebAssembly"},
         {"the script removed",
          [](std::string& p) { p.erase(p.rfind("<script>"), p.rfind("</script>") + 9 - p.rfind("<script>")); },
@@ -251,7 +253,8 @@ TEST(DamagedPrograms, HtmlPages)
         {"the module moved into a comment",
          [](std::string& p) { p.insert(p.find("<script type=\"application/wasm\""), "<!--"); },
          "it holds no viewer module"},
-        {"a piece that is not base64", [](std::string& p) { p.insert(p.find("\">", p.find("0x0CE9")) + 2, "*"); },
+        {"a piece that is not base64",
+         [](std::string& p) { p.insert(p.find("\">", p.find("0x0CE9")) + 2, "*"); },
          "the segment piece at 0x0CE9 is not base64"},
     };
     for (const Case& c : cases)

@@ -78,10 +78,9 @@ CharacterReference numeric_reference(std::string_view after)
 const NamedReference* named_reference(std::string_view name)
 {
     const auto table = named_references();
-    const auto found = std::lower_bound(table.begin(), table.end(), name,
-                                        [](const NamedReference& entry, std::string_view wanted) {
-                                            return entry.name < wanted;
-                                        });
+    const auto found = std::lower_bound(
+        table.begin(), table.end(), name,
+        [](const NamedReference& entry, std::string_view wanted) { return entry.name < wanted; });
     return found != table.end() && found->name == name ? &*found : nullptr;
 }
 

@@ -116,7 +116,8 @@ std::optional<std::string> script_refused(std::span<const std::string> policies,
             !has_keyword(*list, "'strict-dynamic'"))
             allowed = true;
         if (!allowed)
-            return "its Content-Security-Policy does not allow its script (whose hash is 'sha256-" + digest + "')";
+            return "its Content-Security-Policy does not allow its script (whose hash is 'sha256-" + digest +
+                   "')";
     }
     return std::nullopt;
 }

@@ -133,8 +133,7 @@ const std::string* HtmlToken::attribute(std::string_view attribute_name) const
     return nullptr;
 }
 
-HtmlTokenizer::HtmlTokenizer(std::string_view page)
-    : m_page(normalized_newlines(page)), m_state(State::data), m_return_state(State::data)
+HtmlTokenizer::HtmlTokenizer(std::string_view page) : m_page(normalized_newlines(page)), m_state(State::data)
 {
 }
 
@@ -662,7 +661,8 @@ void HtmlTokenizer::step_script(char c)
         ++m_at;
         if (c == '-') {
             emit_text("-");
-            m_state = m_state == State::script_escaped ? State::script_escaped_dash : State::script_escaped_dash_dash;
+            m_state = m_state == State::script_escaped ? State::script_escaped_dash
+                                                       : State::script_escaped_dash_dash;
         } else if (c == '<') {
             m_state = State::script_escaped_less_than;
         } else if (c == '>' && m_state == State::script_escaped_dash_dash) {
@@ -1034,11 +1034,11 @@ void HtmlTokenizer::step_doctype(char c)
         m_state = State::data;
         emit(std::move(doctype));
     };
-    const auto identifier_char = [](std::optional<std::string>& into, char ch) {
+    const auto identifier_char = [](std::string& into, char ch) {
         if (ch == '\0')
-            *into += replacement;
+            into += replacement;
         else
-            *into += ch;
+            into += ch;
     };
     switch (m_state) {
     case State::doctype:
@@ -1114,13 +1114,14 @@ void HtmlTokenizer::step_doctype(char c)
         const bool public_id =
             m_state == State::doctype_public_id_double || m_state == State::doctype_public_id_single;
         const char quote =
-            m_state == State::doctype_public_id_double || m_state == State::doctype_system_id_double ? '"' : '\'';
+            m_state == State::doctype_public_id_double || m_state == State::doctype_system_id_double ? '"'
+                                                                                                     : '\'';
         if (c == quote)
             m_state = public_id ? State::after_doctype_public_id : State::after_doctype_system_id;
         else if (c == '>')
             ended(true);
         else
-            identifier_char(public_id ? doctype.public_id : doctype.system_id, c);
+            identifier_char(public_id ? *doctype.public_id : *doctype.system_id, c);
         break;
     }
     case State::after_doctype_public_id:

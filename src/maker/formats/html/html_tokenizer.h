@@ -24,7 +24,7 @@ struct HtmlAttribute {
 struct HtmlToken {
     enum class Kind { start_tag, end_tag, text, comment, doctype, end_of_file };
     Kind kind = Kind::end_of_file;
-    std::string name;                     // a tag's (lower case) or the doctype's
+    std::string name;                      // a tag's (lower case) or the doctype's
     std::vector<HtmlAttribute> attributes; // a start tag's, the first of each name
     bool self_closing = false;
     std::string text; // text's characters or a comment's
@@ -39,11 +39,11 @@ struct HtmlToken {
 
 // What the text after a start tag is, as the tree builder says.
 enum class HtmlText {
-    markup,     // tags, comments and text with references
-    rcdata,     // text with references up to the element's end tag (title, textarea)
-    rawtext,    // text up to the element's end tag (style, noscript, iframe)
-    script,     // a script's text, with its escaped and double-escaped states
-    plaintext,  // text to the end of the page
+    markup,    // tags, comments and text with references
+    rcdata,    // text with references up to the element's end tag (title, textarea)
+    rawtext,   // text up to the element's end tag (style, noscript, iframe)
+    script,    // a script's text, with its escaped and double-escaped states
+    plaintext, // text to the end of the page
 };
 
 class HtmlTokenizer {
@@ -94,7 +94,6 @@ private:
     std::string m_page; // with CR LF and CR made LF, as the browser's input stream
     std::size_t m_at = 0;
     State m_state;
-    State m_return_state;
     bool m_foreign = false;
     std::string m_last_start_tag;
     std::string m_buffer; // the temporary buffer of end tag and escape names

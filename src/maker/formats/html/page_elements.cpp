@@ -37,32 +37,31 @@ bool starts_any_case(std::string_view text, std::string_view prefix)
     return text.size() >= prefix.size() && same_any_case(text.substr(0, prefix.size()), prefix);
 }
 
-template <std::size_t N>
-bool one_of(std::string_view name, const std::array<std::string_view, N>& names)
+template <std::size_t N> bool one_of(std::string_view name, const std::array<std::string_view, N>& names)
 {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 // Elements with no content and no end tag: never open.
 constexpr std::array<std::string_view, 18> void_elements = {
-    "area", "base", "basefont", "bgsound", "br",    "col",  "embed", "frame", "hr",
-    "image", "img", "input",   "keygen",  "link", "meta", "param", "source", "track"};
+    "area",  "base", "basefont", "bgsound", "br",   "col",  "embed", "frame",  "hr",
+    "image", "img",  "input",    "keygen",  "link", "meta", "param", "source", "track"};
 
 // What may stand in the head; anything else begins the body.
 constexpr std::array<std::string_view, 13> head_elements = {
-    "base",  "basefont", "bgsound", "link",   "meta",     "title", "noscript",
-    "noframes", "style", "script",  "template", "head",   "html"};
+    "base",     "basefont", "bgsound", "link",     "meta", "title", "noscript",
+    "noframes", "style",    "script",  "template", "head", "html"};
 
 // HTML start tags that end SVG or MathML content.
 constexpr std::array<std::string_view, 44> breakout_elements = {
-    "b",      "big", "blockquote", "body", "br",   "center", "code",  "dd",  "div",    "dl",    "dt",
-    "em",     "embed", "h1",       "h2",   "h3",   "h4",     "h5",    "h6",  "head",   "hr",    "i",
-    "img",    "li",  "listing",    "menu", "meta", "nobr",   "ol",    "p",   "pre",    "ruby",  "s",
-    "small",  "span", "strong",    "strike", "sub", "sup",   "table", "tt",  "u",      "ul",    "var"};
+    "b",     "big",   "blockquote", "body",   "br",   "center", "code",  "dd", "div",  "dl",   "dt",
+    "em",    "embed", "h1",         "h2",     "h3",   "h4",     "h5",    "h6", "head", "hr",   "i",
+    "img",   "li",    "listing",    "menu",   "meta", "nobr",   "ol",    "p",  "pre",  "ruby", "s",
+    "small", "span",  "strong",     "strike", "sub",  "sup",    "table", "tt", "u",    "ul",   "var"};
 
 // The elements an end tag does not look past for its start.
-constexpr std::array<std::string_view, 9> scope_boundaries = {
-    "applet", "caption", "html", "table", "td", "th", "marquee", "object", "template"};
+constexpr std::array<std::string_view, 9> scope_boundaries = {"applet", "caption", "html",   "table",   "td",
+                                                              "th",     "marquee", "object", "template"};
 
 constexpr std::array<std::string_view, 5> mathml_text_integration = {"mi", "mo", "mn", "ms", "mtext"};
 
@@ -140,17 +139,18 @@ bool quirks_doctype(const HtmlToken& doctype)
     if (std::any_of(quirks_public_prefixes.begin(), quirks_public_prefixes.end(),
                     [&public_id](std::string_view prefix) { return starts_any_case(public_id, prefix); }))
         return true;
-    return !doctype.system_id &&
-           (starts_any_case(public_id, "-//W3C//DTD HTML 4.01 Frameset//") ||
-            starts_any_case(public_id, "-//W3C//DTD HTML 4.01 Transitional//"));
+    return !doctype.system_id && (starts_any_case(public_id, "-//W3C//DTD HTML 4.01 Frameset//") ||
+                                  starts_any_case(public_id, "-//W3C//DTD HTML 4.01 Transitional//"));
 }
 
 std::pair<std::size_t, std::size_t> line_and_column(std::string_view page, std::size_t offset)
 {
     offset = std::min(offset, page.size());
-    const std::size_t line = 1 + static_cast<std::size_t>(std::count(page.begin(), page.begin() + offset, '\n'));
+    const std::size_t line =
+        1 + static_cast<std::size_t>(std::count(page.begin(), page.begin() + offset, '\n'));
     const std::size_t line_start = page.rfind('\n', offset == 0 ? 0 : offset - 1);
-    const std::size_t column = line_start == std::string_view::npos || offset == 0 ? offset + 1 : offset - line_start;
+    const std::size_t column =
+        line_start == std::string_view::npos || offset == 0 ? offset + 1 : offset - line_start;
     return {line, column};
 }
 
@@ -192,8 +192,9 @@ public:
 private:
     [[nodiscard]] bool in_template() const
     {
-        return std::any_of(m_open.begin(), m_open.end(),
-                           [](const Frame& frame) { return frame.space == Space::html && frame.name == "template"; });
+        return std::any_of(m_open.begin(), m_open.end(), [](const Frame& frame) {
+            return frame.space == Space::html && frame.name == "template";
+        });
     }
 
     // Whether a start tag named name is read as SVG or MathML content.
@@ -220,8 +221,8 @@ private:
     {
         if (one_of(tag.name, breakout_elements))
             return true;
-        return tag.name == "font" &&
-               (tag.attribute("color") != nullptr || tag.attribute("face") != nullptr || tag.attribute("size") != nullptr);
+        return tag.name == "font" && (tag.attribute("color") != nullptr || tag.attribute("face") != nullptr ||
+                                      tag.attribute("size") != nullptr);
     }
 
     PageElement element_of(HtmlToken& tag, Space space)
@@ -271,8 +272,9 @@ private:
             frame.html_integration = tag.name == "foreignobject" || tag.name == "desc" || tag.name == "title";
         if (space == Space::math && tag.name == "annotation-xml") {
             const std::string* encoding = tag.attribute("encoding");
-            frame.html_integration = encoding != nullptr && (same_any_case(*encoding, "text/html") ||
-                                                             same_any_case(*encoding, "application/xhtml+xml"));
+            frame.html_integration =
+                encoding != nullptr &&
+                (same_any_case(*encoding, "text/html") || same_any_case(*encoding, "application/xhtml+xml"));
         }
         const bool self_closing = tag.self_closing;
         const bool template_content = in_template();
@@ -319,8 +321,8 @@ private:
         HtmlText text = HtmlText::markup;
         if (name == "script")
             text = HtmlText::script;
-        else if (name == "style" || name == "xmp" || name == "iframe" || name == "noembed" || name == "noframes" ||
-                 name == "noscript") // noscript's content is text where scripts run
+        else if (name == "style" || name == "xmp" || name == "iframe" || name == "noembed" ||
+                 name == "noframes" || name == "noscript") // noscript's content is text where scripts run
             text = HtmlText::rawtext;
         else if (name == "title" || name == "textarea")
             text = HtmlText::rcdata;
@@ -356,10 +358,11 @@ private:
                 m_open.resize(i);
                 return;
             }
-            const bool boundary = frame.space == Space::html ? one_of(frame.name, scope_boundaries)
-                                                             : frame.html_integration ||
-                                                                   one_of(frame.name, mathml_text_integration) ||
-                                                                   frame.name == "annotation-xml";
+            const bool boundary = frame.space == Space::html
+                                      ? one_of(frame.name, scope_boundaries)
+                                      : frame.html_integration ||
+                                            one_of(frame.name, mathml_text_integration) ||
+                                            frame.name == "annotation-xml";
             if (boundary)
                 return;
         }

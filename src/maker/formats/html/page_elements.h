@@ -35,10 +35,10 @@ struct PageElement {
 };
 
 struct PageElements {
-    bool quirks = false;                  // the doctype puts the page in quirks mode
-    std::vector<PageElement> scripts;     // every script element, in tree order
-    std::vector<PageElement> with_id;     // the elements whose id is the one asked for
-    std::vector<std::string> policies;    // each head policy's text, in order
+    bool quirks = false;               // the doctype puts the page in quirks mode
+    std::vector<PageElement> scripts;  // every script element, in tree order
+    std::vector<PageElement> with_id;  // the elements whose id is the one asked for
+    std::vector<std::string> policies; // each head policy's text, in order
 };
 
 // The elements of page that matter to its script, with id the id to find.

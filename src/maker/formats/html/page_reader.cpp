@@ -21,9 +21,9 @@ namespace {
 constexpr std::string_view module_id = "viewer-module";
 constexpr std::string_view piece_class = "segment-piece";
 // What the page's script calls in the module.
-constexpr std::string_view viewer_exports[] = {"start",        "press",      "screen_cells",  "cursor_row",
-                                               "cursor_column", "segment_bytes", "glyph",    "event_code_buffer",
-                                               "key_for_event"};
+constexpr std::string_view viewer_exports[] = {
+    "start",         "press", "screen_cells",      "cursor_row",   "cursor_column",
+    "segment_bytes", "glyph", "event_code_buffer", "key_for_event"};
 
 std::string hex_address(std::size_t address)
 {
@@ -32,12 +32,12 @@ std::string hex_address(std::size_t address)
     return text;
 }
 
-Error damaged(std::string what)
+Error damaged(const std::string& what)
 {
     return Error::because("is a damaged HTML page: " + what);
 }
 
-Error damaged(const PageElement& element, std::string what)
+Error damaged(const PageElement& element, const std::string& what)
 {
     return Error::at_place(element.line, element.column, "is a damaged HTML page: " + what);
 }
@@ -48,10 +48,11 @@ Error damaged(const PageElement& element, std::string what)
 std::size_t script_blank(std::string_view text, bool at_end)
 {
     static constexpr std::string_view blanks[] = {
-        "\t", "\n", "\v", "\f", "\r", " ", "\xC2\xA0", "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81",
-        "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87",
-        "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF",
-        "\xE2\x81\x9F", "\xE3\x80\x80", "\xEF\xBB\xBF"};
+        "\t",           "\n",           "\v",           "\f",           "\r",           " ",
+        "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82", "\xE2\x80\x83",
+        "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89",
+        "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80",
+        "\xEF\xBB\xBF"};
     for (const std::string_view blank : blanks)
         if (at_end ? text.ends_with(blank) : text.starts_with(blank))
             return blank.size();
@@ -121,7 +122,8 @@ double script_number(std::string_view text)
     }
     std::size_t at = text[0] == '+' || text[0] == '-' ? 1 : 0;
     if (text.substr(at) == "Infinity")
-        return text[0] == '-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+        return text[0] == '-' ? -std::numeric_limits<double>::infinity()
+                              : std::numeric_limits<double>::infinity();
     const auto digits = [&text, &at]() {
         const std::size_t from = at;
         while (at < text.size() && is_digit_of(text[at], 10))
@@ -169,12 +171,23 @@ bool is_blank(char c)
 // JavaScript and that the page's policies allow.
 Result<const PageElement*> page_script(const PageElements& elements)
 {
-    static constexpr std::string_view script_types[] = {
-        "application/ecmascript", "application/javascript", "application/x-ecmascript",
-        "application/x-javascript", "text/ecmascript", "text/javascript", "text/javascript1.0",
-        "text/javascript1.1", "text/javascript1.2", "text/javascript1.3", "text/javascript1.4",
-        "text/javascript1.5", "text/jscript", "text/livescript", "text/x-ecmascript", "text/x-javascript",
-        "module"};
+    static constexpr std::string_view script_types[] = {"application/ecmascript",
+                                                        "application/javascript",
+                                                        "application/x-ecmascript",
+                                                        "application/x-javascript",
+                                                        "text/ecmascript",
+                                                        "text/javascript",
+                                                        "text/javascript1.0",
+                                                        "text/javascript1.1",
+                                                        "text/javascript1.2",
+                                                        "text/javascript1.3",
+                                                        "text/javascript1.4",
+                                                        "text/javascript1.5",
+                                                        "text/jscript",
+                                                        "text/livescript",
+                                                        "text/x-ecmascript",
+                                                        "text/x-javascript",
+                                                        "module"};
     const auto runs = [](const PageElement& script) {
         if (!script.html || !script.closed || script.attribute("src") != nullptr)
             return false;
@@ -218,10 +231,12 @@ Result<const PageElement*> page_script(const PageElements& elements)
 // and exporting what the script calls; and the policy lets it compile.
 Result<Done> check_module(const PageElements& elements, const PageElement& script)
 {
-    const auto before_script = std::find_if(elements.with_id.begin(), elements.with_id.end(),
-                                            [&script](const PageElement& element) { return element.order < script.order; });
+    const auto before_script =
+        std::find_if(elements.with_id.begin(), elements.with_id.end(),
+                     [&script](const PageElement& element) { return element.order < script.order; });
     if (before_script == elements.with_id.end())
-        return damaged(script, "it holds no viewer module (no element with the id \"viewer-module\" before its script)");
+        return damaged(
+            script, "it holds no viewer module (no element with the id \"viewer-module\" before its script)");
     const PageElement& element = *before_script;
     if (!element.html || element.name != "script")
         return damaged(element, "its viewer module is not in a script element");
@@ -265,7 +280,8 @@ Result<Done> place_pieces(const PageElements& elements, SegmentImage& image)
         const std::string written = address_text == nullptr ? std::string() : *address_text;
         const auto address = script_offset(written);
         if (!address)
-            return damaged(piece, "a segment piece's data-address \"" + written + "\" is no offset into the segment");
+            return damaged(piece, "a segment piece's data-address \"" + written +
+                                      "\" is no offset into the segment");
         const std::string where = *address < segment_size
                                       ? "the segment piece at " + hex_address(static_cast<Address>(*address))
                                       : "the segment piece at data-address \"" + written + "\"";
@@ -273,7 +289,8 @@ Result<Done> place_pieces(const PageElements& elements, SegmentImage& image)
         if (!script_base64(piece.text, bytes))
             return damaged(piece, where + " is not base64");
         if (*address + static_cast<double>(bytes.size()) > segment_size)
-            return damaged(piece, where + " (" + std::to_string(bytes.size()) + " bytes) runs past the segment's end");
+            return damaged(piece, where + " (" + std::to_string(bytes.size()) +
+                                      " bytes) runs past the segment's end");
         std::copy(bytes.begin(), bytes.end(), image.begin() + static_cast<std::ptrdiff_t>(*address));
         ++placed;
     }
@@ -291,11 +308,13 @@ Result<Done> read_html_page(std::span<const std::uint8_t> bytes, SegmentImage& i
 {
     const std::string_view page(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     const PageElements elements = page_elements(page, module_id);
-    const bool has_pieces = std::any_of(elements.scripts.begin(), elements.scripts.end(), [&elements](const PageElement& script) {
-        return script.has_class(piece_class, elements.quirks);
-    });
+    const bool has_pieces =
+        std::any_of(elements.scripts.begin(), elements.scripts.end(), [&elements](const PageElement& script) {
+            return script.has_class(piece_class, elements.quirks);
+        });
     if (elements.with_id.empty() && !has_pieces)
-        return Error::because("is not a selfdoc HTML document (it holds no viewer module and no segment pieces)");
+        return Error::because(
+            "is not a selfdoc HTML document (it holds no viewer module and no segment pieces)");
     const auto script = page_script(elements);
     if (!script.ok())
         return script.failure();

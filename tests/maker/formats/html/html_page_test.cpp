@@ -23,9 +23,9 @@ namespace {
 std::vector<std::uint8_t> viewer_module(std::vector<std::uint8_t> body = {0x0B},
                                         std::vector<std::string> imports = {})
 {
-    const std::vector<std::string> functions = {"start",         "press",         "screen_cells",
-                                                "cursor_row",    "cursor_column", "segment_bytes",
-                                                "glyph",         "event_code_buffer", "key_for_event"};
+    const std::vector<std::string> functions = {
+        "start",         "press", "screen_cells",      "cursor_row",   "cursor_column",
+        "segment_bytes", "glyph", "event_code_buffer", "key_for_event"};
     const auto leb = [](std::vector<std::uint8_t>& to, std::size_t value) {
         do {
             to.push_back(static_cast<std::uint8_t>((value & 0x7F) | (value > 0x7F ? 0x80 : 0)));
@@ -212,29 +212,35 @@ TEST(HtmlPage, DamagedPagesAreRefusedWithTheReason)
     const Case cases[] = {
         {replaced("id=\"viewer-module\"", "id=\"other\""),
          damaged + "it holds no viewer module (no element with the id \"viewer-module\" before its script)"},
-        {replaced(module_text, "AAAA"), damaged + "its viewer module is not valid WebAssembly: unable to read "
-                                                  "uint32_t: magic (at byte 0x0 of the module)"},
+        {replaced(module_text, "AAAA"), damaged +
+                                            "its viewer module is not valid WebAssembly: unable to read "
+                                            "uint32_t: magic (at byte 0x0 of the module)"},
         {replaced(module_text, module_text.substr(0, 2) + "!"), damaged + "its viewer module is not base64"},
         // i32.const 0 left on the stack of a function that returns nothing.
         {with_module(viewer_module({0x41, 0x00, 0x0B})),
-         damaged + "its viewer module is not valid WebAssembly: type mismatch at end of function, expected [] but "
-                   "got [i32] (at byte 0xAB of the module)"},
+         damaged +
+             "its viewer module is not valid WebAssembly: type mismatch at end of function, expected [] but "
+             "got [i32] (at byte 0xAB of the module)"},
         {with_module(viewer_module({0x0B}, {"env.page_open_output", "wasi.fd_write"})),
          damaged + "its viewer module imports wasi.fd_write, which the page does not give"},
         {with_module(no_start), damaged + "its viewer module exports no function start"},
         {replaced(" 'wasm-unsafe-eval'", ""),
          damaged + "its Content-Security-Policy does not let its script compile WebAssembly (it has no "
                    "'wasm-unsafe-eval')"},
-        {replaced("<script>start();</script>", ""), damaged + "it holds no page script (no script element that runs)"},
+        {replaced("<script>start();</script>", ""),
+         damaged + "it holds no page script (no script element that runs)"},
         {replaced("<script>start();", "<script>start(); steal();"),
          damaged + "its Content-Security-Policy does not allow its script (whose hash is 'sha256-"},
         {replaced("0x0A7D", "0x10000"),
          damaged + "the segment piece at data-address \"0x10000\" (80 bytes) runs past the segment's end"},
-        {replaced("0x0A7D", "-1"), damaged + "a segment piece's data-address \"-1\" is no offset into the segment"},
+        {replaced("0x0A7D", "-1"),
+         damaged + "a segment piece's data-address \"-1\" is no offset into the segment"},
         {replaced("0x0A7D", "Infinity"),
          damaged + "a segment piece's data-address \"Infinity\" is no offset into the segment"},
-        {replaced(block_piece, "data-address=\"0x0CE9\">!"), damaged + "the segment piece at 0x0CE9 is not base64"},
-        {replaced("0x0CE9", "0xFFF0"), damaged + "the segment piece at 0xFFF0 (" + std::to_string(block.size()) +
+        {replaced(block_piece, "data-address=\"0x0CE9\">!"),
+         damaged + "the segment piece at 0x0CE9 is not base64"},
+        {replaced("0x0CE9", "0xFFF0"), damaged + "the segment piece at 0xFFF0 (" +
+                                           std::to_string(block.size()) +
                                            " bytes) runs past the segment's end"},
         {page.substr(0, block_at + 8), damaged + "it holds no page script (no script element that runs)"},
         {no_pieces, damaged + "it holds no segment pieces"},
@@ -244,7 +250,8 @@ TEST(HtmlPage, DamagedPagesAreRefusedWithTheReason)
         {block_with(length_off),
          "the document block is damaged: its line table is at 0x0D0F, not right behind its 27 bytes of text "
          "(0x0D10)"},
-        {block_with(lines_off), "the document block is damaged: its text holds 3 lines, but its line count is 9"},
+        {block_with(lines_off),
+         "the document block is damaged: its text holds 3 lines, but its line count is 9"},
     };
     for (const Case& c : cases) {
         const std::string reason = read_back(c.page);
@@ -275,8 +282,9 @@ TEST(HtmlPage, HostilePagesAreReadAsTheBrowserReadsThem)
     const std::string page = html_page(*image_of("the real one\n", "T"), parts);
     const std::string other = html_page(*image_of("a decoy\n", "T"), parts);
     // The other document's block piece, whole.
-    const std::size_t decoy_at = other.find("<script type=\"application/octet-stream\" class=\"segment-piece\" "
-                                            "data-address=\"0x0CE9\">");
+    const std::size_t decoy_at =
+        other.find("<script type=\"application/octet-stream\" class=\"segment-piece\" "
+                   "data-address=\"0x0CE9\">");
     const std::string decoy = other.substr(decoy_at, other.find("</script>", decoy_at) + 9 - decoy_at);
     const auto before_body_end = [&page](const std::string& what) {
         std::string hostile = page;
@@ -320,9 +328,11 @@ TEST(HtmlPage, HostilePagesAreReadAsTheBrowserReadsThem)
         {before_body_end("<script class=segment&#45;piece data-address=&#x30;x0CE9>" +
                          decoy.substr(decoy.find('>') + 1)),
          decoyed},
-        {before_body_end("<script class=Segment-Piece data-address=0x0CE9>" + decoy.substr(decoy.find('>') + 1)),
+        {before_body_end("<script class=Segment-Piece data-address=0x0CE9>" +
+                         decoy.substr(decoy.find('>') + 1)),
          real},
-        {before_body_end("<script class=segment-piece data-address=' 3305 '>" + decoy.substr(decoy.find('>') + 1)),
+        {before_body_end("<script class=segment-piece data-address=' 3305 '>" +
+                         decoy.substr(decoy.find('>') + 1)),
          decoyed},
     };
     for (const Case& c : cases)

@@ -20,7 +20,8 @@ std::string tokens(const std::string& page, bool foreign = false)
     HtmlTokenizer tokenizer(page);
     tokenizer.set_foreign(foreign);
     std::string out;
-    for (HtmlToken token = tokenizer.next(); token.kind != HtmlToken::Kind::end_of_file; token = tokenizer.next()) {
+    for (HtmlToken token = tokenizer.next(); token.kind != HtmlToken::Kind::end_of_file;
+         token = tokenizer.next()) {
         switch (token.kind) {
         case HtmlToken::Kind::start_tag:
             out += "<" + token.name;
@@ -93,7 +94,9 @@ TEST(HtmlTokenizer, CharacterReferences)
     const Case cases[] = {
         {"&amp;&lt;&#65;&#x42;&#X43;", "\"&<ABC\"\n"},
         {"&notin; &notit; &noti", "\"\xE2\x88\x89 \xC2\xACit; \xC2\xACi\"\n"},
-        {"&#0;&#x110000;&#xD800;&#x80;&#x81;&#65", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xE2\x82\xAC\xC2\x81" "A\"\n"},
+        {"&#0;&#x110000;&#xD800;&#x80;&#x81;&#65",
+         "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xE2\x82\xAC\xC2\x81"
+         "A\"\n"},
         {"&unknown; &#; &#x; & ", "\"&unknown; &#; &#x; & \"\n"},
         {"&NotEqualTilde;", "\"\xE2\x89\x82\xCC\xB8\"\n"},
         // In attributes, a legacy reference followed by '=' or a letter stays as written.
@@ -159,7 +162,8 @@ TEST(HtmlTokenizer, TextOfElementsThatHoldNoMarkup)
         {"<script><!-- x </script>y", "<script>\n\"<!-- x \"\n</script>\n\"y\"\n"},
         {"<script><!--<script>x</script>y--></script>z",
          "<script>\n\"<!--<script>x</script>y-->\"\n</script>\n\"z\"\n"},
-        {"<script><!--<script>x</script></script>z", "<script>\n\"<!--<script>x</script>\"\n</script>\n\"z\"\n"},
+        {"<script><!--<script>x</script></script>z",
+         "<script>\n\"<!--<script>x</script>\"\n</script>\n\"z\"\n"},
         {"<script><!--<script>--></script>z", "<script>\n\"<!--<script>-->\"\n</script>\n\"z\"\n"},
         {"<script><!--<scripts></script>z", "<script>\n\"<!--<scripts>\"\n</script>\n\"z\"\n"},
         {"<script><!--x--><script>y</script>", "<script>\n\"<!--x--><script>y\"\n</script>\n"},

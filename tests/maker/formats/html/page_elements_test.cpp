@@ -44,8 +44,7 @@ TEST(PageElements, ScriptsAsTheBrowserFindsThem)
         {"<p title='<script class=x>X</script>'>", "#"},
         {"<script>s='<!--<script class=x>X</script>';</script><script class=a>A</script>",
          "=s='<!--<script class=x>X</script>'; a=A #"},
-        {"<noscript><script class=x>X</script></noscript><script class=a>A</script>",
-         "a=A #"},
+        {"<noscript><script class=x>X</script></noscript><script class=a>A</script>", "a=A #"},
         {"<textarea><script class=x>X</script></textarea>", "#"},
         {"<style>/*</style><script class=a>A</script>*/</style>", "a=A #"},
         // Template contents are not in the document.
@@ -72,11 +71,13 @@ TEST(PageElements, ScriptsAsTheBrowserFindsThem)
 TEST(PageElements, TheHeadsPoliciesAndTheModeOfThePage)
 {
     const std::string policy = "<meta http-equiv=Content-Security-Policy content=\"script-src 'none'\">";
-    const PageElements elements =
-        page_elements("<!DOCTYPE html><head>" + policy + "<script>a</script><meta http-equiv=\"CONTENT-security-policy\" "
-                      "content='default-src &apos;self&apos;'></head><meta http-equiv=content-security-policy "
-                      "content=after-head><body><script>b</script>" + policy + "<template>" + policy + "</template>",
-                      "m");
+    const PageElements elements = page_elements(
+        "<!DOCTYPE html><head>" + policy +
+            "<script>a</script><meta http-equiv=\"CONTENT-security-policy\" "
+            "content='default-src &apos;self&apos;'></head><meta http-equiv=content-security-policy "
+            "content=after-head><body><script>b</script>" +
+            policy + "<template>" + policy + "</template>",
+        "m");
     ASSERT_EQ(elements.policies.size(), 3U);
     EXPECT_EQ(elements.policies[0], "script-src 'none'");
     EXPECT_EQ(elements.policies[1], "default-src 'self'");
