@@ -174,11 +174,6 @@ void HtmlTokenizer::text_follows(HtmlText kind, std::string_view element)
     }
 }
 
-char HtmlTokenizer::take()
-{
-    return m_page[m_at++];
-}
-
 bool HtmlTokenizer::looking_at(std::string_view text, bool any_case) const
 {
     if (m_page.size() - m_at < text.size())
@@ -278,6 +273,19 @@ void HtmlTokenizer::text_reference()
     if (m_text.empty())
         m_text_offset = m_at - 1;
     character_reference(m_text, false);
+}
+
+// In an end tag open state of RCDATA, RAWTEXT or script data: a letter
+// begins the end tag's name; anything else makes the "</" text.
+void HtmlTokenizer::text_end_tag_open(char c, State name_state, State text_state)
+{
+    if (is_alpha(c)) {
+        begin_tag(HtmlToken::Kind::end_tag, m_at - 2);
+        m_state = name_state;
+    } else {
+        emit_text("</");
+        m_state = text_state;
+    }
 }
 
 // In an end tag name state of RCDATA, RAWTEXT or script data (or the
@@ -542,17 +550,11 @@ void HtmlTokenizer::step_text(char c)
         break;
     }
     case State::rcdata_end_tag_open:
-    case State::rawtext_end_tag_open: {
-        const bool rcdata = m_state == State::rcdata_end_tag_open;
-        if (is_alpha(c)) {
-            begin_tag(HtmlToken::Kind::end_tag, here - 2);
-            m_state = rcdata ? State::rcdata_end_tag_name : State::rawtext_end_tag_name;
-        } else {
-            emit_text("</");
-            m_state = rcdata ? State::rcdata : State::rawtext;
-        }
+        text_end_tag_open(c, State::rcdata_end_tag_name, State::rcdata);
         break;
-    }
+    case State::rawtext_end_tag_open:
+        text_end_tag_open(c, State::rawtext_end_tag_name, State::rawtext);
+        break;
     case State::rcdata_end_tag_name:
         text_end_tag(c, State::rcdata);
         break;
@@ -597,7 +599,6 @@ void HtmlTokenizer::step_text(char c)
 // element, until "</script" ends the double escape or "-->" the escape.
 void HtmlTokenizer::step_script(char c)
 {
-    const std::size_t here = m_at;
     const auto text_char = [this](char ch) {
         if (ch == '\0')
             emit_text(replacement);
@@ -627,17 +628,11 @@ void HtmlTokenizer::step_script(char c)
         }
         break;
     case State::script_end_tag_open:
-    case State::script_escaped_end_tag_open: {
-        const bool escaped = m_state == State::script_escaped_end_tag_open;
-        if (is_alpha(c)) {
-            begin_tag(HtmlToken::Kind::end_tag, here - 2);
-            m_state = escaped ? State::script_escaped_end_tag_name : State::script_end_tag_name;
-        } else {
-            emit_text("</");
-            m_state = escaped ? State::script_escaped : State::script_data;
-        }
+        text_end_tag_open(c, State::script_end_tag_name, State::script_data);
         break;
-    }
+    case State::script_escaped_end_tag_open:
+        text_end_tag_open(c, State::script_escaped_end_tag_name, State::script_escaped);
+        break;
     case State::script_end_tag_name:
         text_end_tag(c, State::script_data);
         break;

@@ -71,7 +71,6 @@ private:
     enum class State;
 
     [[nodiscard]] bool at_end() const { return m_at >= m_page.size(); }
-    char take();
     [[nodiscard]] bool looking_at(std::string_view text, bool any_case) const;
     void emit_text(std::string_view text);
     void emit_text(char c) { emit_text(std::string_view(&c, 1)); }
@@ -89,6 +88,7 @@ private:
     void step_tag(char c);
     void step_comment(char c);
     void step_doctype(char c);
+    void text_end_tag_open(char c, State name_state, State text_state);
     bool text_end_tag(char c, State text_state);
 
     std::string m_page; // with CR LF and CR made LF, as the browser's input stream

@@ -59,10 +59,10 @@ TEST(HtmlTarget, PackInfoAndUnpack)
 TEST(HtmlTarget, PagesOfEarlierVersionsAreStillRead)
 {
     const std::string earlier = std::string(SELFDOC_HTML_EARLIER_DIR) + "/";
-    ProgramRun run = run_mkselfdoc("unpack " + quoted(earlier + "notes_24b474b.html"));
+    ProgramRun run = run_mkselfdoc("unpack " + quoted(earlier + "notes_7a45a2e.html"));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, read_whole_file(earlier + "notes.txt"));
-    run = run_mkselfdoc("info " + quoted(earlier + "notes_24b474b.html"));
+    run = run_mkselfdoc("info " + quoted(earlier + "notes_7a45a2e.html"));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("title:       Earlier notes\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("jump marks:  F3 (~#3) line 2\n"), std::string::npos) << run.out;
