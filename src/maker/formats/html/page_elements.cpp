@@ -59,6 +59,11 @@ constexpr std::array<std::string_view, 44> breakout_elements = {
     "img",   "li",    "listing",    "menu",   "meta", "nobr",   "ol",    "p",  "pre",  "ruby", "s",
     "small", "span",  "strong",     "strike", "sub",  "sup",    "table", "tt", "u",    "ul",   "var"};
 
+// Elements after which a frameset no longer replaces the body.
+constexpr std::array<std::string_view, 22> frameset_spoilers = {
+    "applet", "area", "br",      "button",  "dd",     "dt",  "embed",  "hr",    "iframe",   "img", "input",
+    "keygen", "li",   "listing", "marquee", "object", "pre", "select", "table", "textarea", "wbr", "xmp"};
+
 // The elements an end tag does not look past for its start.
 constexpr std::array<std::string_view, 9> scope_boundaries = {"applet", "caption", "html",   "table",   "td",
                                                               "th",     "marquee", "object", "template"};
@@ -178,8 +183,10 @@ public:
                 end_tag(token.name);
                 break;
             case HtmlToken::Kind::text:
-                if (std::any_of(token.text.begin(), token.text.end(), [](char c) { return !is_space(c); }))
-                    m_in_head = false;
+                if (std::any_of(token.text.begin(), token.text.end(), [](char c) { return !is_space(c); })) {
+                    begin_body();
+                    m_frameset_ok = false;
+                }
                 break;
             default:
                 break;
@@ -285,8 +292,34 @@ private:
             m_open.push_back(std::move(frame));
     }
 
+    void begin_body()
+    {
+        if (m_in_head)
+            m_body_from = m_order;
+        m_in_head = false;
+    }
+
+    // A frameset in place of the body: what the body held is gone, and
+    // from now on no start tag but a frame's makes an element.
+    void frameset()
+    {
+        const auto in_body = [this](const PageElement& element) { return element.order >= m_body_from; };
+        std::erase_if(m_found.scripts, in_body);
+        std::erase_if(m_found.with_id, in_body);
+        m_open.clear();
+        m_frameset = true;
+    }
+
     void start_tag(HtmlToken tag)
     {
+        if (m_frameset) {
+            if (tag.name == "noframes") {
+                PageElement ignored;
+                ignored.name = tag.name;
+                read_text(ignored, HtmlText::rawtext);
+            }
+            return;
+        }
         if (foreign_for(tag.name)) {
             if (!breaks_out(tag)) {
                 foreign_start_tag(std::move(tag));
@@ -295,8 +328,14 @@ private:
             pop_foreign();
         }
         if (!one_of(tag.name, head_elements))
-            m_in_head = false;
-        if (tag.name == "html" || tag.name == "head" || tag.name == "body")
+            begin_body();
+        if (one_of(tag.name, frameset_spoilers) || tag.name == "body")
+            m_frameset_ok = false;
+        if (tag.name == "frameset" && !in_template() && m_frameset_ok) {
+            frameset();
+            return;
+        }
+        if (tag.name == "html" || tag.name == "head" || tag.name == "body" || tag.name == "frameset")
             return;
         if (tag.name == "svg" || tag.name == "math") {
             const Frame frame{tag.name, tag.name == "svg" ? Space::svg : Space::math, false};
@@ -338,6 +377,8 @@ private:
 
     void end_tag(const std::string& name)
     {
+        if (m_frameset)
+            return;
         if (!m_open.empty() && m_open.back().space != Space::html) {
             if (name == "br" || name == "p") {
                 pop_foreign();
@@ -373,6 +414,9 @@ private:
     PageElements m_found;
     std::vector<Frame> m_open;
     bool m_in_head = true;
+    std::size_t m_body_from = 0; // the order of the body's first element
+    bool m_frameset_ok = true;   // a frameset may still replace the body
+    bool m_frameset = false;
     bool m_seen_content = false;
     std::size_t m_order = 0;
 };

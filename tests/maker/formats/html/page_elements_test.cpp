@@ -106,6 +106,13 @@ TEST(PageElements, TheHeadsPoliciesAndTheModeOfThePage)
     for (const Case& c : cases)
         EXPECT_EQ(page_elements(c.doctype, "m").quirks, c.quirks) << c.doctype;
 
+    // A frameset takes the body's place: what the body held is gone, and
+    // what follows makes no elements.
+    const auto scripts = [](const std::string& page) { return page_elements(page, "m").scripts.size(); };
+    EXPECT_EQ(scripts("<!DOCTYPE html><script>a</script><frameset><script>b</script><noframes><script>"), 1U);
+    EXPECT_EQ(scripts("<!DOCTYPE html><p><script id=m>a</script><frameset>"), 0U);
+    EXPECT_EQ(scripts("<!DOCTYPE html><p>text<script>a</script><frameset><script>b</script>"), 2U);
+
     PageElement piece;
     piece.attributes = {{"class", "a\tSegment-Piece\n"}};
     EXPECT_FALSE(piece.has_class("segment-piece", false));
