@@ -3,11 +3,15 @@ a segment piece the browser's script does not find (in a comment, an
 attribute, another script's text, a noscript, a template) is not read by
 unpack either, and one it does find (after a "<!-->" comment, after
 </html>) is; a page the browser cannot run (its module damaged, its script
-edited or gone) is refused by unpack."""
+edited or gone) is refused by unpack; and in random markup made of the
+pieces that decide it, the page reader finds the scripts the browser
+finds."""
 
 import argparse
 import base64
+import json
 import os
+import random
 import subprocess
 import sys
 import tempfile
@@ -16,7 +20,7 @@ import unittest
 
 from devtools import Chromium  # noqa: E402
 
-PROGRAMS = {"mkselfdoc": None, "chromium": None}
+PROGRAMS = {"mkselfdoc": None, "chromium": None, "page_scripts": None}
 PIECE = '<script type="application/octet-stream" class="segment-piece" data-address="0x0CE9">'
 REAL = "the real document"
 DECOY = "a decoy"
@@ -71,6 +75,40 @@ def first_body_of_wrong_type(module):
     _, at = leb(module, at)
     size, at = leb(module, at)
     module[at:at + size] = bytes([0x00, 0x42, 0x00] + [0x01] * (size - 4) + [0x0B])
+
+
+# What random pages are made of: what opens and closes comments, raw text,
+# SVG and MathML, templates, framesets and tables, and scripts in many spellings.
+MARKUP = [
+    "<script class=a>", "<script class=b>", "</script>", "<SCRIPT CLASS=B>", "</SCRIPT>", "<script class=a&#32;b>",
+    "<script\nclass=\"d\"\n>", "</script x=\">\">", "<script/class=e>", "<script class=c/>", "<script>", "</scrip",
+    "t>", "<!--", "-->", "<!-->", "--!>", "<!-- -->", "<!--<script>", "<!--<script ", "<!x>", "<?y>", "</ z>",
+    "<![CDATA[", "]]>", "<![CDATA[<script class=z>]]>", "<p title='", "'>", "<textarea>", "</textarea>",
+    "<textarea/>", "<title>", "</title>", "<title/>", "<style>", "</style>", "<xmp>", "</xmp>", "<iframe>",
+    "</iframe>", "<noembed>", "</noembed>", "<noscript>", "</noscript>", "<plaintext>", "<template>", "</template>",
+    "<svg>", "</svg>", "<svg/>", "<g>", "<svg><title>", "</title></svg>", "<foreignObject>", "</foreignObject>",
+    "<desc>", "<math>", "<mi>", "</mi>", "<mtext>", "<annotation-xml encoding=text/html>", "<table>", "<td>",
+    "<tr>", "<caption>", "</table>", "<select>", "</select>", "<option>", "<div>", "</div>", "<p>", "</p>", "<b>",
+    "</b>", "<font color=red>", "<br>", "<a>", "</a>", "<li>", "<ul>", "<object>", "</object>", "<image>", "<input>",
+    "<head>", "</head>", "<body>", "</html>", "<frameset>", "</frameset>", "<frame>", "<noframes>", "</noframes>",
+    "x", "&amp;", "<",
+]
+
+SCRIPTS_FOUND = """(async (pages) => {
+  const found = [];
+  for (const page of pages) {
+    const frame = document.createElement('iframe');
+    const loaded = new Promise(done => frame.onload = done);
+    frame.srcdoc = page;
+    document.body.append(frame);
+    await loaded;
+    found.push(Array.from(frame.contentDocument.querySelectorAll('script'), script =>
+      (script.namespaceURI === 'http://www.w3.org/1999/xhtml' ? 'h:' : 'f:') +
+      (script.getAttribute('class') ?? '-') + ' ').join(''));
+    frame.remove();
+  }
+  return found;
+})"""
 
 
 class HostilePagesTest(unittest.TestCase):
@@ -156,12 +194,33 @@ class HostilePagesTest(unittest.TestCase):
                 self.assertIsNone(self.unpacked(path))
 
 
+    def test_random_markup_finds_the_scripts_the_browser_finds(self):
+        chooser = random.Random(18)
+        pages = ["<!DOCTYPE html>" + "".join(chooser.choice(MARKUP) for _ in range(chooser.randint(1, 14)))
+                 for _ in range(600)]
+        run = subprocess.run([PROGRAMS["page_scripts"]], input="\0".join(pages).encode(), capture_output=True,
+                             check=True)
+        ours = run.stdout.decode().split("\n")[:len(pages)]
+        page = self.browser.open_page()
+        page.call("Page.enable")
+        page.call("Page.navigate", {"url": "about:blank"})
+        page.wait_for("document.readyState === 'complete'")
+        result = page.call("Runtime.evaluate", {"expression": SCRIPTS_FOUND + "(" + json.dumps(pages) + ")",
+                                                "awaitPromise": True, "returnByValue": True})
+        page.call("Page.close")
+        theirs = result["result"]["value"]
+        self.assertEqual((len(ours), len(theirs)), (len(pages), len(pages)))
+        differ = [(markup, mine, browser) for markup, mine, browser in zip(pages, ours, theirs) if mine != browser]
+        self.assertEqual(differ[:5], [], f"{len(differ)} of {len(pages)} pages differ")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--mkselfdoc", required=True)
     parser.add_argument("--chromium", required=True)
+    parser.add_argument("--page-scripts", required=True)
     args, rest = parser.parse_known_args()
-    PROGRAMS.update(mkselfdoc=args.mkselfdoc, chromium=args.chromium)
+    PROGRAMS.update(mkselfdoc=args.mkselfdoc, chromium=args.chromium, page_scripts=args.page_scripts)
     unittest.main(module="__main__", argv=[sys.argv[0], *rest], verbosity=2)
 
 
