@@ -18,6 +18,7 @@ struct DocumentOptions {
     std::string input;                // a path, or "-" for the standard input
     std::optional<std::string> title; // by default made from the input's name
     Encoding encoding = Encoding::automatic;
+    std::optional<std::string> lang; // an HTML page's language tag (pack --lang)
 };
 
 struct PreparedDocument {

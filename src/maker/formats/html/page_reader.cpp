@@ -20,7 +20,7 @@ namespace {
 
 constexpr std::string_view module_id = "viewer-module";
 constexpr std::string_view piece_class = "segment-piece";
-// What the page's script calls in the module.
+// What the page's script calls in the module, in every version of the page.
 constexpr std::string_view viewer_exports[] = {
     "start",         "press", "screen_cells",      "cursor_row",   "cursor_column",
     "segment_bytes", "glyph", "event_code_buffer", "key_for_event"};
