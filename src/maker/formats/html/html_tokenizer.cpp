@@ -125,10 +125,10 @@ std::string normalized_newlines(std::string_view page)
 
 } // namespace
 
-const std::string* HtmlToken::attribute(std::string_view attribute_name) const
+const std::string* attribute_of(const std::vector<HtmlAttribute>& attributes, std::string_view name)
 {
     for (const HtmlAttribute& each : attributes)
-        if (each.name == attribute_name)
+        if (each.name == name)
             return &each.value;
     return nullptr;
 }

@@ -21,6 +21,9 @@ struct HtmlAttribute {
     std::string value;
 };
 
+// The value of the attribute named name, if there is one.
+const std::string* attribute_of(const std::vector<HtmlAttribute>& attributes, std::string_view name);
+
 struct HtmlToken {
     enum class Kind { start_tag, end_tag, text, comment, doctype, end_of_file };
     Kind kind = Kind::end_of_file;
@@ -34,7 +37,10 @@ struct HtmlToken {
     bool force_quirks = false;
     std::size_t offset = 0; // where the token begins in the page
 
-    [[nodiscard]] const std::string* attribute(std::string_view attribute_name) const;
+    [[nodiscard]] const std::string* attribute(std::string_view attribute_name) const
+    {
+        return attribute_of(attributes, attribute_name);
+    }
 };
 
 // What the text after a start tag is, as the tree builder says.

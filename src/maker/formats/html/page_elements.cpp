@@ -423,14 +423,6 @@ private:
 
 } // namespace
 
-const std::string* PageElement::attribute(std::string_view name) const
-{
-    for (const HtmlAttribute& each : attributes)
-        if (each.name == name)
-            return &each.value;
-    return nullptr;
-}
-
 bool PageElement::has_class(std::string_view name, bool quirks) const
 {
     const std::string* classes = attribute("class");

@@ -29,7 +29,10 @@ struct PageElement {
     std::size_t order = 0;    // its place among the elements found, in tree order
     std::size_t policies = 0; // how many of the policies come before it
 
-    [[nodiscard]] const std::string* attribute(std::string_view name) const;
+    [[nodiscard]] const std::string* attribute(std::string_view name) const
+    {
+        return attribute_of(attributes, name);
+    }
     // Whether its class attribute holds the class (any case in quirks mode).
     [[nodiscard]] bool has_class(std::string_view name, bool quirks) const;
 };

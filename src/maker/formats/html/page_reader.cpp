@@ -162,11 +162,6 @@ std::optional<double> script_offset(std::string_view text)
     return offset;
 }
 
-bool is_blank(char c)
-{
-    return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
-}
-
 // The script that starts the page: the first inline script that runs as
 // JavaScript and that the page's policies allow.
 Result<const PageElement*> page_script(const PageElements& elements)
@@ -198,9 +193,11 @@ Result<const PageElement*> page_script(const PageElements& elements)
             kind = *type;
         else if (language != nullptr && !language->empty())
             kind = "text/" + *language;
-        while (!kind.empty() && is_blank(kind.back()))
-            kind.pop_back();
-        kind.erase(0, std::min(kind.size(), kind.find_first_not_of(" \t\n\f\r")));
+        // The MIME type without the ASCII white space around it, in lower case.
+        const std::size_t first = kind.find_first_not_of(" \t\n\f\r");
+        kind = first == std::string::npos
+                   ? std::string()
+                   : kind.substr(first, kind.find_last_not_of(" \t\n\f\r") + 1 - first);
         std::transform(kind.begin(), kind.end(), kind.begin(),
                        [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
         return kind.empty() ||
