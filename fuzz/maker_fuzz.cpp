@@ -2,8 +2,9 @@
 // error or a block whose every invariant holds, which lint reads, which
 // unpacks to the same text and whose HTML page gives the same segment back.
 // The same bytes as a title, as the block of a damaged segment, as a packed
-// program of every target and as an HTML page or its block piece, are read
-// back the same way: refused with a reason, or with sizes that hold.
+// program of every target, as an HTML page or its block piece and as a
+// page's WebAssembly module, are read back the same way: refused with a
+// reason, or with sizes that hold.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -24,6 +25,7 @@
 #include "maker/pipeline/encoding.h"
 #include "maker/pipeline/lint.h"
 #include "maker/web/base64.h"
+#include "maker/web/wasm_module.h"
 #include "state/document_block.h"
 
 namespace selfdoc::fuzz {
@@ -318,5 +320,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_damaged_segment(input);
     check_damaged_programs(input);
     check_damaged_pages(input);
+    // The bytes as a page's viewer module: validated or refused with a reason.
+    if (const auto module = validated_wasm_module(input); !module.ok())
+        check(!module.error()->reason.empty(), "a module refused without a reason");
     return 0;
 }

@@ -106,6 +106,14 @@ std::string html_page(const SegmentImage& image, const PageParts& parts, std::st
 
 bool is_html_page(std::span<const std::uint8_t> bytes)
 {
+    // A byte order mark and blank lines before the doctype, as editors leave them.
+    constexpr std::uint8_t byte_order_mark[] = {0xEF, 0xBB, 0xBF};
+    if (bytes.size() >= 3 &&
+        std::equal(std::begin(byte_order_mark), std::end(byte_order_mark), bytes.begin()))
+        bytes = bytes.subspan(3);
+    while (!bytes.empty() &&
+           (bytes[0] == ' ' || bytes[0] == '\t' || bytes[0] == '\n' || bytes[0] == '\r' || bytes[0] == '\f'))
+        bytes = bytes.subspan(1);
     constexpr std::string_view doctype = "<!doctype html";
     if (bytes.size() < doctype.size())
         return false;

@@ -106,9 +106,12 @@ char lower(char c)
     return is_upper(c) ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// The input stream: every CR LF and lone CR is a LF.
+// The input stream: without the UTF-8 byte order mark the decoder takes
+// away, and with every CR LF and lone CR a LF.
 std::string normalized_newlines(std::string_view page)
 {
+    if (page.starts_with("\xEF\xBB\xBF"))
+        page.remove_prefix(3);
     std::string text;
     text.reserve(page.size());
     for (std::size_t i = 0; i < page.size(); ++i) {

@@ -65,8 +65,8 @@ public:
     // the end tag of the element named.
     void text_follows(HtmlText kind, std::string_view element);
 
-    // The page as the tokenizer reads it (newlines made LF): offsets are
-    // into this.
+    // The page as the tokenizer reads it (no byte order mark, newlines
+    // made LF): offsets are into this.
     [[nodiscard]] std::string_view input() const { return m_page; }
 
     // Whether the tree builder's current node is SVG or MathML, where

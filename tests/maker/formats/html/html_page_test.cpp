@@ -361,6 +361,16 @@ TEST(HtmlPage, HostilePagesAreReadAsTheBrowserReadsThem)
     for (const char c : page)
         crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     EXPECT_EQ(shown_document(crlf), real);
+    // A byte order mark and a blank line before the doctype, as an editor
+    // may leave them: the page is still claimed and in no-quirks mode, where
+    // a class of other case is another class.
+    const std::string edited = "\xEF\xBB\xBF\r\n" + page;
+    EXPECT_TRUE(is_html_page(bytes_of(edited)));
+    EXPECT_EQ(shown_document(edited), real);
+    std::string other_case = edited;
+    other_case.insert(other_case.find("</body>"),
+                      "<script class=Segment-Piece data-address=0x0CE9>" + decoy.substr(decoy.find('>') + 1));
+    EXPECT_EQ(shown_document(other_case), real);
     std::string lines = page;
     const std::size_t module_at = lines.find(base64_encoded(module));
     lines.insert(module_at + 8, "\n  ");
