@@ -200,6 +200,9 @@ Result<const PageElement*> page_script(const PageElements& elements)
                    : kind.substr(first, kind.find_last_not_of(" \t\n\f\r") + 1 - first);
         std::transform(kind.begin(), kind.end(), kind.begin(),
                        [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+        // A classic script marked nomodule is for browsers without modules.
+        if (kind != "module" && script.attribute("nomodule") != nullptr)
+            return false;
         return kind.empty() ||
                std::find(std::begin(script_types), std::end(script_types), kind) != std::end(script_types);
     };
