@@ -9,5 +9,5 @@ extern "C" [[noreturn]] void selfdoc_start(long* stack)
     const long argument_count = stack[0];
     char* const* arguments = reinterpret_cast<char* const*>(stack + 1);
     char* const* environment = arguments + argument_count + 1;
-    selfdoc::kernel::exit(selfdoc::viewer_main(environment));
+    selfdoc::kernel::exit(selfdoc::viewer_main(argument_count > 0 ? arguments[0] : nullptr, environment));
 }

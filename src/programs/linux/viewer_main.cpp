@@ -19,6 +19,10 @@ namespace {
 constexpr int stderr_fd = 2;
 constexpr int exit_no_terminal = 1;
 
+// In static storage, not on the stack: the frames, the key queue and the
+// screens it keeps are most of the program's memory.
+constinit TerminalConsole terminal;
+
 void report(const char* reason)
 {
     const char lead[] = "selfdoc: ";
@@ -32,18 +36,24 @@ void report(const char* reason)
 
 } // namespace
 
-int viewer_main(char* const* environment)
+int viewer_main(const char* program, char* const* environment)
 {
     set_environment(environment);
-    TerminalConsole terminal;
     const char* reason = "";
-    if (!terminal.start(reason)) {
+    if (!terminal.start(program, reason)) {
         report(reason);
         return exit_no_terminal;
     }
     Segment segment(viewer_segment);
     Viewer viewer(segment, terminal);
-    run_viewer(viewer);
+    start_viewer(viewer);
+    while (viewer_running(viewer)) {
+        terminal.set_command_awaited(viewer.waiting == Waiting::command);
+        const KeyRead read = terminal.read_key();
+        if (read.ended)
+            break;
+        press_key(viewer, read.key);
+    }
     terminal.finish();
     return 0;
 }

@@ -4,7 +4,7 @@
 
 #include "programs/linux/viewer_main.h"
 
-int main()
+int main(int argument_count, char** arguments)
 {
-    return selfdoc::viewer_main(environ);
+    return selfdoc::viewer_main(argument_count > 0 ? arguments[0] : nullptr, environ);
 }
