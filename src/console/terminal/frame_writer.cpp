@@ -82,6 +82,10 @@ void FrameWriter::emit_move(ByteBuffer& out, Move move, int row, int column) con
         return;
     case Move::line_feed:
         out.append("\n");
+        if (column > m_state.column)
+            csi_number(out, column - m_state.column, 'C');
+        else if (column < m_state.column)
+            csi_number(out, m_state.column - column, 'D');
         return;
     case Move::next_line:
         out.append("\r\n");
@@ -101,7 +105,7 @@ void FrameWriter::move_to(int row, int column)
     const bool known = row_known && m_state.column >= 0;
     if (known && row == m_state.row && column == m_state.column)
         return;
-    Move candidates[4] = {Move::absolute, Move::absolute, Move::absolute, Move::absolute};
+    Move candidates[5] = {Move::absolute, Move::absolute, Move::absolute, Move::absolute, Move::absolute};
     int count = 1;
     if (row_known && row == m_state.row && column == 0)
         candidates[count++] = Move::carriage_return;
@@ -110,10 +114,9 @@ void FrameWriter::move_to(int row, int column)
     // No scroll region is left set between writes, and no row below the
     // terminal's last is ever asked for: a line feed only moves down.
     if (row_known && row == m_state.row + 1) {
-        if (known && column == m_state.column)
+        if (known)
             candidates[count++] = Move::line_feed;
-        else
-            candidates[count++] = column == 0 ? Move::next_line : Move::next_line_forward;
+        candidates[count++] = column == 0 ? Move::next_line : Move::next_line_forward;
     }
     Move best = Move::absolute;
     size_t best_cost = 0;
@@ -207,7 +210,13 @@ void FrameWriter::erase(Look blank, int count)
         return;
     }
     set_colours(space);
-    csi_number(m_out, count, 'X');
+    // The rest of the line is the rest of the screen's row only where the
+    // terminal is no wider.
+    const bool to_row_end = m_state.column >= 0 && m_state.column + count == screen_columns;
+    if (to_row_end && m_view.columns == screen_columns && count > 1)
+        m_out.append("\x1b[K");
+    else
+        csi_number(m_out, count, 'X');
 }
 
 void FrameWriter::new_line()
@@ -243,6 +252,8 @@ int FrameWriter::scroll_by_lines(ByteBuffer& out, int top, int bottom, int shift
     // Lines deleted above the rows' new place and inserted below it; where
     // the rows reach the terminal's last row, the deletion alone. The rows
     // below come back to where they were.
+    // The second row is reached from the first, which the deletion or
+    // insertion leaves the cursor on, at the start of the row.
     const int count = shift > 0 ? shift : -shift;
     const bool to_last_row = bottom >= m_view.rows - 1;
     const int lower = bottom - count + 1;
@@ -251,15 +262,20 @@ int FrameWriter::scroll_by_lines(ByteBuffer& out, int top, int bottom, int shift
         csi_number(out, count, 'M');
         if (to_last_row)
             return top;
-        cursor_position(out, lower, 0);
+        if (lower == top + 1)
+            out.append("\n");
+        else
+            csi_number(out, lower - top, 'B');
         csi_number(out, count, 'L');
         return lower;
     }
-    if (!to_last_row) {
+    if (to_last_row) {
+        cursor_position(out, top, 0);
+    } else {
         cursor_position(out, lower, 0);
         csi_number(out, count, 'M');
+        csi_number(out, lower - top, 'A');
     }
-    cursor_position(out, top, 0);
     csi_number(out, count, 'L');
     return top;
 }

@@ -1,6 +1,6 @@
 // The bytes that change what a terminal shows, with the terminal's state
 // (cursor, colours, character set) followed as they are appended: the
-// presenter's pen. Only ever emits CUP, CUF/CUB, CR LF, ECH, ED, SGR,
+// presenter's pen. Only ever emits CUP, CUU/CUD, CUF/CUB, CR LF, ECH, EL, ED, SGR,
 // DECSTBM, DL/IL, the DEC line-drawing set and back, and the glyphs as the
 // terminal's traits say. Rows and columns are the terminal's.
 #pragma once
@@ -85,7 +85,8 @@ public:
     void put(Look look);
     // count cells from the cursor blank in the look's background; the
     // cursor stays where the terminal erases in colour, and moves past them
-    // where they are written as spaces.
+    // where they are written as spaces. Up to the end of a row of a
+    // terminal as wide as the screen, by erasing the rest of the line.
     void erase(Look blank, int count);
     // Rows top to bottom (inclusive) moved up by shift rows, or down for a
     // negative shift, by the shortest of the scroll region and deleted and
@@ -103,7 +104,15 @@ public:
     void new_line();
 
 private:
-    enum class Move : uint8_t { absolute, forward, back, carriage_return, line_feed, next_line, next_line_forward };
+    enum class Move : uint8_t {
+        absolute,
+        forward,
+        back,
+        carriage_return,
+        line_feed, // down a row, and along it from the column it keeps
+        next_line,
+        next_line_forward,
+    };
 
     void emit_move(ByteBuffer& out, Move move, int row, int column) const;
     void set_colours(Look look);

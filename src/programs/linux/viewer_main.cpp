@@ -12,6 +12,13 @@
 #include "state/segment.h"
 #include "state/viewer.h"
 
+// The placement form of new, which no library provides here: it makes the
+// terminal console in storage of the program's own.
+[[gnu::always_inline]] inline void* operator new(size_t /*size*/, void* place) noexcept
+{
+    return place;
+}
+
 namespace selfdoc {
 
 namespace {
@@ -19,9 +26,11 @@ namespace {
 constexpr int stderr_fd = 2;
 constexpr int exit_no_terminal = 1;
 
-// In static storage, not on the stack: the frames, the key queue and the
-// screens it keeps are most of the program's memory.
-constinit TerminalConsole terminal;
+// The terminal console's storage: static, not on the stack (its frames, key
+// queue and screens are most of the program's memory), and zero until the
+// console is made in it at the start, so that it takes no room in the
+// program file.
+alignas(TerminalConsole) uint8_t terminal_storage[sizeof(TerminalConsole)];
 
 void report(const char* reason)
 {
@@ -39,6 +48,7 @@ void report(const char* reason)
 int viewer_main(const char* program, char* const* environment)
 {
     set_environment(environment);
+    TerminalConsole& terminal = *new (terminal_storage) TerminalConsole;
     const char* reason = "";
     if (!terminal.start(program, reason)) {
         report(reason);

@@ -114,7 +114,7 @@ TEST(Presenter, FirstFrameClearsAndPaintsEverything)
     PcScreen screen;
     fill_page(screen, 0);
     screen.set_cursor(23, 0);
-    Presenter presenter = presenter_for(ColourMode::sixteen);
+    Presenter presenter = presenter_for(ColourMode::sixteen, TerminalView{100, 30, 0});
     VtScreen vt(100, 30);
     vt.feed("\x1b[31mjunk left by the shell");
     const std::string bytes = present(presenter, screen);
@@ -204,20 +204,24 @@ INSTANTIATE_TEST_SUITE_P(Moves, PresenterScroll,
                              return std::string(info.param.name);
                          });
 
+// On a terminal as wide as the screen the rest of the line is erased; on a
+// wider one, only the screen's cells.
 TEST(Presenter, RowEndsWithAnEraseWhereThatIsShorter)
 {
-    PcScreen screen;
-    fill_page(screen, 0);
-    Presenter presenter = presenter_for(ColourMode::sixteen);
-    VtScreen vt(80, 25);
-    vt.feed(present(presenter, screen));
-    for (int column = 3; column < screen_columns; ++column)
-        screen.set_cell(12, column, Cell{' ', 0x17});
-    const std::string bytes = present(presenter, screen);
-    EXPECT_NE(bytes.find('X'), std::string::npos);
-    EXPECT_LT(bytes.size(), 40U);
-    vt.feed(bytes);
-    expect_shows(vt, screen, 80, 25);
+    for (const int columns : {80, 100}) {
+        PcScreen screen;
+        fill_page(screen, 0);
+        Presenter presenter = presenter_for(ColourMode::sixteen, TerminalView{columns, 25, 0});
+        VtScreen vt(columns, 25);
+        vt.feed(present(presenter, screen));
+        for (int column = 3; column < screen_columns; ++column)
+            screen.set_cell(12, column, Cell{' ', 0x17});
+        const std::string bytes = present(presenter, screen);
+        EXPECT_NE(bytes.find(columns == 80 ? "\x1b[K" : "\x1b[77X"), std::string::npos) << bytes;
+        EXPECT_LT(bytes.size(), 40U);
+        vt.feed(bytes);
+        expect_shows(vt, screen, columns, 25);
+    }
 }
 
 struct ColourCase {

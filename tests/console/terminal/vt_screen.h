@@ -1,5 +1,5 @@
 // A tiny VT terminal for the tests: just the sequences the terminal backend
-// emits (CUP, CUF, CUB, CHA, CR, LF, ED, EL, ECH, SGR, DECSTBM, DL, IL, cursor
+// emits (CUP, CUU, CUD, CUF, CUB, CHA, CR, LF, ED, EL, ECH, SGR, DECSTBM, DL, IL, cursor
 // visibility, the DEC line-drawing set, the window's title, UTF-8 text),
 // with autowrap and background colour erase as real terminals do them, or
 // as GNU screen and terminals set for East Asian text differ. Anything else
@@ -291,6 +291,12 @@ private:
         case 'H':
             m_row = std::clamp(first, 1, m_rows) - 1;
             m_column = std::clamp(parameter(values, 1, 1), 1, m_columns) - 1;
+            return;
+        case 'A':
+            m_row = std::max(m_row - first, 0);
+            return;
+        case 'B':
+            m_row = std::min(m_row + first, m_rows - 1);
             return;
         case 'C':
             m_column = std::min(m_column + first, m_columns - 1);
