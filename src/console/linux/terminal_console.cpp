@@ -31,13 +31,13 @@ bool is_key_of_character(Key key, uint8_t character)
 
 TerminalEnvironment environment_of_terminal()
 {
-    TerminalEnvironment environment;
-    environment.colorterm = environment_value("COLORTERM");
-    environment.sty = environment_value("STY");
-    environment.lc_all = environment_value("LC_ALL");
-    environment.lc_ctype = environment_value("LC_CTYPE");
-    environment.lang = environment_value("LANG");
-    return environment;
+    TerminalEnvironment found;
+    found.colorterm = environment_value("COLORTERM");
+    found.sty = environment_value("STY");
+    found.lc_all = environment_value("LC_ALL");
+    found.lc_ctype = environment_value("LC_CTYPE");
+    found.lang = environment_value("LANG");
+    return found;
 }
 
 } // namespace

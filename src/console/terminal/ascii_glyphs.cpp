@@ -18,6 +18,17 @@ constexpr char high_glyphs[] = "CueaaaaceeeiiiAA"
                                "=+><()/~o..vn2# ";
 static_assert(sizeof low_glyphs == 32 + 1 && sizeof high_glyphs == 128 + 1);
 
+// The single box lines and the letters that draw them in the DEC
+// line-drawing set: │ ┤ ┐ └ ┴ ┬ ├ ─ ┼ ┘ ┌.
+struct LineGlyph {
+    uint8_t byte;
+    char line;
+};
+constexpr LineGlyph line_glyphs[] = {
+    {0xB3, 'x'}, {0xB4, 'u'}, {0xBF, 'k'}, {0xC0, 'm'}, {0xC1, 'v'}, {0xC2, 'w'},
+    {0xC3, 't'}, {0xC4, 'q'}, {0xC5, 'n'}, {0xD9, 'j'}, {0xDA, 'l'},
+};
+
 } // namespace
 
 char ascii_glyph(uint8_t character)
@@ -33,20 +44,11 @@ char ascii_glyph(uint8_t character)
 
 char line_drawing_glyph(uint8_t character)
 {
-    switch (character) {
-    case 0xB3: return 'x'; // │
-    case 0xB4: return 'u'; // ┤
-    case 0xBF: return 'k'; // ┐
-    case 0xC0: return 'm'; // └
-    case 0xC1: return 'v'; // ┴
-    case 0xC2: return 'w'; // ┬
-    case 0xC3: return 't'; // ├
-    case 0xC4: return 'q'; // ─
-    case 0xC5: return 'n'; // ┼
-    case 0xD9: return 'j'; // ┘
-    case 0xDA: return 'l'; // ┌
-    default: return 0;
+    for (const LineGlyph glyph : line_glyphs) {
+        if (glyph.byte == character)
+            return glyph.line;
     }
+    return 0;
 }
 
 } // namespace selfdoc

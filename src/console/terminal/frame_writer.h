@@ -72,7 +72,10 @@ public:
 
     // A writer that goes on from this one's terminal state into another
     // buffer: for weighing a way of writing before taking it.
-    [[nodiscard]] FrameWriter trial(ByteBuffer& out) const { return FrameWriter(m_traits, m_view, m_state, out); }
+    [[nodiscard]] FrameWriter trial(ByteBuffer& out) const
+    {
+        return FrameWriter(m_traits, m_view, m_state, out);
+    }
 
     [[nodiscard]] size_t size() const { return m_out.size(); }
     [[nodiscard]] TerminalState state() const { return m_state; }

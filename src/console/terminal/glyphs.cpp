@@ -19,8 +19,7 @@ constexpr FixedArray<Utf8Glyph, 256> utf8_glyphs = [] {
 // The bytes whose glyphs Unicode gives the East Asian width "ambiguous",
 // one bit each.
 constexpr uint32_t ambiguous_bits[8] = {
-    0xFF343AE8, 0x00000000, 0x00000000, 0x00000000,
-    0x00A62526, 0xFFFE39CF, 0xBFFFFFFF, 0x7DCFFFBF,
+    0xFF343AE8, 0x00000000, 0x00000000, 0x00000000, 0x00A62526, 0xFFFE39CF, 0xBFFFFFFF, 0x7DCFFFBF,
 };
 
 } // namespace

@@ -133,7 +133,8 @@ void scroll_grid(LookGrid& grid, ScrollMove move, bool freed_known)
 }
 
 // The length of the output that writes the changes, from the writer's state.
-size_t cost_of_changes(const FrameWriter& writer, const LookGrid& shown, const LookGrid& target, int first_row)
+size_t cost_of_changes(const FrameWriter& writer, const LookGrid& shown, const LookGrid& target,
+                       int first_row)
 {
     ByteBuffer counter;
     FrameWriter trial = writer.trial(counter);
@@ -161,7 +162,7 @@ void append_title_text(ByteBuffer& out, const LookRow& row, GlyphSet glyphs)
 
 } // namespace
 
-FrameWriter Presenter::writer(ByteBuffer& out) const
+FrameWriter Presenter::pen(ByteBuffer& out) const
 {
     return FrameWriter(m_traits, m_view, m_state, out);
 }
@@ -192,8 +193,8 @@ void Presenter::find_scroll_candidates()
         int gained = 0;
         for (int row = first; row <= screen_rows; ++row) {
             const int source = row + shift;
-            const bool matches =
-                row < screen_rows && source >= first && source < screen_rows && m_target[row] == m_shown[source];
+            const bool matches = row < screen_rows && source >= first && source < screen_rows &&
+                                 m_target[row] == m_shown[source];
             if (matches) {
                 if (run_start < 0)
                     run_start = row;
@@ -256,7 +257,7 @@ void Presenter::present(const CellGrid& cells, CursorPosition cursor, ByteBuffer
 {
     looks_of(cells, m_target);
     present_title(out);
-    FrameWriter writer = this->writer(out);
+    FrameWriter writer = pen(out);
     if (!m_known) {
         writer.clear_screen();
         for (LookRow& row : m_shown)

@@ -65,7 +65,8 @@ private:
     void find_scroll_candidates();
     // The title row's text as the window's title, where it is not shown.
     void present_title(ByteBuffer& out);
-    [[nodiscard]] FrameWriter writer(ByteBuffer& out) const;
+    // A writer from the terminal's state as the last frame left it.
+    [[nodiscard]] FrameWriter pen(ByteBuffer& out) const;
 
     // As many moves as the rows can give: each shift, each band.
     static constexpr size_t most_candidates = size_t{2} * screen_rows * (screen_rows / 2 + 1);

@@ -28,9 +28,9 @@ TEST(AsciiGlyphs, EveryByteIsOnePrintableCharacter)
         std::uint8_t byte;
         char ascii;
     };
-    for (const Case test : {Case{0xCD, '='}, Case{0xBA, '|'}, Case{0xC9, '+'}, Case{0x1B, '<'}, Case{0x1A, '>'},
-                            Case{0x18, '^'}, Case{0x82, 'e'}, Case{0x8E, 'A'}, Case{0xB0, ':'}, Case{0xDB, '#'},
-                            Case{0xE1, 'B'}, Case{0xF8, 'o'}})
+    for (const Case test : {Case{0xCD, '='}, Case{0xBA, '|'}, Case{0xC9, '+'}, Case{0x1B, '<'},
+                            Case{0x1A, '>'}, Case{0x18, '^'}, Case{0x82, 'e'}, Case{0x8E, 'A'},
+                            Case{0xB0, ':'}, Case{0xDB, '#'}, Case{0xE1, 'B'}, Case{0xF8, 'o'}})
         EXPECT_EQ(ascii_glyph(test.byte), test.ascii) << static_cast<int>(test.byte);
 }
 

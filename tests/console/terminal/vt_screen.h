@@ -149,18 +149,30 @@ private:
     static char32_t line_drawing_glyph(unsigned char byte)
     {
         switch (byte) {
-        case 'j': return U'┘';
-        case 'k': return U'┐';
-        case 'l': return U'┌';
-        case 'm': return U'└';
-        case 'n': return U'┼';
-        case 'q': return U'─';
-        case 't': return U'├';
-        case 'u': return U'┤';
-        case 'v': return U'┴';
-        case 'w': return U'┬';
-        case 'x': return U'│';
-        default: return U'?';
+        case 'j':
+            return U'┘';
+        case 'k':
+            return U'┐';
+        case 'l':
+            return U'┌';
+        case 'm':
+            return U'└';
+        case 'n':
+            return U'┼';
+        case 'q':
+            return U'─';
+        case 't':
+            return U'├';
+        case 'u':
+            return U'┤';
+        case 'v':
+            return U'┴';
+        case 'w':
+            return U'┬';
+        case 'x':
+            return U'│';
+        default:
+            return U'?';
         }
     }
 
@@ -412,8 +424,8 @@ private:
     {
         const auto within = [glyph](char32_t low, char32_t high) { return glyph >= low && glyph <= high; };
         return within(0x2500, 0x254B) || within(0x2550, 0x2573) || within(0x2580, 0x258F) ||
-               within(0x2592, 0x2595) || within(0x2190, 0x2199) || within(0x0391, 0x03C9) || glyph == 0x00B0 ||
-               glyph == 0x00B1 || glyph == 0x00E9;
+               within(0x2592, 0x2595) || within(0x2190, 0x2199) || within(0x0391, 0x03C9) ||
+               glyph == 0x00B0 || glyph == 0x00B1 || glyph == 0x00E9;
     }
 
     int m_columns;
