@@ -1,8 +1,8 @@
 // The bytes that change what a terminal shows, with the terminal's state
 // (cursor, colours, character set) followed as they are appended: the
-// presenter's pen. Only ever emits CUP, CUU/CUD, CUF/CUB, CR LF, ECH, EL, ED, SGR,
-// DECSTBM, DL/IL, the DEC line-drawing set and back, and the glyphs as the
-// terminal's traits say. Rows and columns are the terminal's.
+// presenter's pen. Only ever emits CUP, CUU/CUD, CUF/CUB, CR LF, ECH, EL,
+// ED, SGR, DECSTBM, DL/IL, the DEC line-drawing set and back, and the
+// glyphs as the terminal's traits say. Rows and columns are the terminal's.
 #pragma once
 
 #include <stddef.h>

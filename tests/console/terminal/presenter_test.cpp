@@ -147,6 +147,35 @@ TEST(Presenter, OneCellChangeIsAFewBytes)
     EXPECT_NE(bytes.find("\xe2\x96\x88"), std::string::npos); // █
 }
 
+// On 24 rows the title row is left out: its text, without the blanks
+// around it, is the window's title, sent again only when it changes.
+TEST(Presenter, TwentyFourRowsPutTheTitleRowIntoTheWindowTitle)
+{
+    PcScreen screen;
+    fill_page(screen, 0);
+    const std::string title = "   \x01 NOTES \xcd\xcd  ";
+    for (int column = 0; column < screen_columns; ++column) {
+        const auto character = static_cast<std::uint8_t>(
+            column < static_cast<int>(title.size()) ? title[static_cast<std::size_t>(column)] : ' ');
+        screen.set_cell(0, column, Cell{character, 0x0F});
+    }
+    screen.set_cursor(24, 79);
+    const TerminalView view{80, 24, 1};
+    Presenter presenter = presenter_for(ColourMode::sixteen, view);
+    VtScreen vt(80, 24);
+    vt.feed(present(presenter, screen));
+    expect_shows(vt, screen, 80, 24, view);
+    EXPECT_EQ(vt.title(), "\u263a NOTES \u2550\u2550");
+    screen.scroll_up(1, Window{1, 0, 23, 79}, 0x07);
+    const std::string moved = present(presenter, screen);
+    EXPECT_EQ(moved.find("\x1b]"), std::string::npos);
+    vt.feed(moved);
+    expect_shows(vt, screen, 80, 24, view);
+    screen.set_cell(0, 3, Cell{'X', 0x0F});
+    vt.feed(present(presenter, screen));
+    EXPECT_EQ(vt.title(), "X NOTES \u2550\u2550");
+}
+
 struct ScrollCase {
     const char* name;
     Window window;

@@ -314,6 +314,8 @@ class TerminalFaults(PtyHarness):
             (signal.SIGRTMIN + 3,  b"",              (80, 25)),
         ]
         for number, keys, (columns, rows) in cases:
+            if number == signal.SIGSYS and WRAPPER and "valgrind" in os.path.basename(WRAPPER[0]):
+                continue    # valgrind takes a SIGSYS for its own and stops on it
             name = signal.Signals(number).name if number in signal.valid_signals() and number < 32 else str(number)
             with self.subTest(signal=name, keys=keys, size=(columns, rows)):
                 viewer = self.viewer(columns=columns, rows=rows)
