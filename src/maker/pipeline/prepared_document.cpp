@@ -39,10 +39,11 @@ std::optional<TooLarge> too_large(const Document& document, SegmentLayout layout
 Result<PreparedDocument> prepare_document(const DocumentOptions& options, SegmentLayout layout,
                                           std::size_t read_limit)
 {
-    const auto title = make_title(options.title.value_or(default_title(options.input)), options.encoding);
+    Findings title_findings;
+    const auto title = make_title(options.title.value_or(default_title(options.input)), title_findings);
     if (!title.ok())
         return title.failure();
-    auto loaded = load_document(options.input, options.encoding, read_limit);
+    auto loaded = load_document(options, read_limit);
     if (const TooLarge* stopped = loaded.too_large()) {
         TooLarge named = *stopped;
         named.room = measure_block({}, layout).room;
@@ -56,8 +57,8 @@ Result<PreparedDocument> prepare_document(const DocumentOptions& options, Segmen
 
     PreparedDocument prepared;
     prepared.file = document.file;
-    if (document.encoding_note)
-        prepared.findings.add(*document.encoding_note);
+    prepared.findings.append(title_findings);
+    prepared.findings.append(document.findings);
     lint_document(document.lines, prepared.findings);
     prepared.image = std::make_unique<SegmentImage>();
     const auto built = build_segment(document.lines, title.value(), *prepared.image, layout);
