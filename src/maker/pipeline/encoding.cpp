@@ -205,7 +205,7 @@ SingleByteSurvey survey_single_bytes(std::span<const std::uint8_t> input)
             survey.high_bytes = true;
             const bool between_letters =
                 i > 0 && i + 1 < input.size() && is_ascii_letter(input[i - 1]) && is_ascii_letter(input[i + 1]);
-            if (between_letters && ((byte >= 0xC0 && byte != 0xD7 && byte != 0xF7) || byte == 0x92))
+            if (between_letters && ((byte >= 0xC0 && byte != 0xD7 && byte != 0xF7 && byte != 0xFF) || byte == 0x92))
                 vote(true);
             else if (between_letters && byte < 0xA6)
                 vote(false);

@@ -56,13 +56,14 @@ TEST(Pack, WritesAnExecutableViewerCarryingTheDocument)
     const ProgramRun run = run_mkselfdoc("pack " + quoted(dir.file("doc.txt")) + " -o " +
                                          quoted(dir.file("viewer")) + " --title 'A Title'");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, dir.file("doc.txt") + ":2:8: note: read as selfdoc markup, as it holds selfdoc markup "
+                                             "('~1E' at 2:8); --from text shows every tilde as it stands\n");
     EXPECT_EQ(dir.listing(), "doc.txt viewer");
 
     struct stat info {};
     ASSERT_EQ(::stat(dir.file("viewer").c_str(), &info), 0);
     EXPECT_NE(info.st_mode & S_IXUSR, 0U);
-    EXPECT_EQ(packed_segment(dir.file("viewer")), expected_segment(document, "A Title"));
+    EXPECT_EQ(packed_segment(dir.file("viewer")), expected_segment(document, std::string(35, ' ') + "A Title"));
 
     // The rest of the program is the viewer mkselfdoc carries, unchanged:
     // packing again from the packed program's segment gives the same file.
@@ -342,7 +343,7 @@ TEST(Pack, ADocumentTooLargeIsCountedAsItsAuthorCountsIt)
 
 TEST(Pack, UsageErrorsExitWithTwo)
 {
-    for (const std::string arguments : {"", "pack", "pack in.txt", "pack -o out", "pack a b -o out",
+    for (const std::string arguments : {"", "pack", "pack -", "pack -o out", "pack a b -o out",
                                         "pack a -o", "pack a -o out --bogus", "frobnicate"}) {
         const ProgramRun run = run_mkselfdoc(arguments);
         EXPECT_EQ(run.status, 2) << arguments;
