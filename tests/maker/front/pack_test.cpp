@@ -57,7 +57,10 @@ TEST(Pack, WritesAnExecutableViewerCarryingTheDocument)
                                          quoted(dir.file("viewer")) + " --title 'A Title'");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, dir.file("doc.txt") + ":2:8: note: read as selfdoc markup, as it holds selfdoc markup "
-                                             "('~1E' at 2:8); --from text shows every tilde as it stands\n");
+                                             "('~1E' at 2:8); --from text shows every tilde as it stands\n" +
+                           dir.file("doc.txt") +
+                           ":2:8: note: colour code '~1E' is still in force at the end of the document: every "
+                           "Home draws the first page in it (end with ~07)\n");
     EXPECT_EQ(dir.listing(), "doc.txt viewer");
 
     struct stat info {};
