@@ -9,7 +9,9 @@ colours their text did not ask for.
 
 Usage: corpus_bench.py --mkselfdoc PATH [--limit N] [--check]
   --limit N  the first N distinct files only (in a sorted order)
-  --check    exit 1 when a goal is missed, 77 when there is no corpus"""
+  --check    exit 1 when fewer than 99% of the files that fit pack or a tab
+             is kept, 77 when there is no corpus (escape and backspace bytes
+             are the terminal reading's, colours in words selfdoc's warnings)"""
 
 import argparse
 import collections
@@ -161,8 +163,6 @@ def main():
         missed.append("%.1f%% pack with the defaults" % packed_share)
     if tally.controls["tab"]:
         missed.append("%d keep a tab" % tally.controls["tab"])
-    if tally.uninvited_colour:
-        missed.append("%d show a colour their text did not ask for" % tally.uninvited_colour)
     for goal in missed:
         print("goal missed: " + goal, file=sys.stderr)
     return 1 if missed else 0
