@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "maker/files/standard_streams.h"
 #include "maker/front/command_reports.h"
 #include "maker/front/commands.h"
-#include "maker/files/standard_streams.h"
 #include "maker/front/targets.h"
 
 // The viewers mkselfdoc carries, placed by the build (maker/carried_viewer.S.in).

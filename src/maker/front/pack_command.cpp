@@ -21,7 +21,9 @@ constexpr mode_t data_mode = 0666;
 // so that each warning and error is said once.
 class PackRun {
 public:
-    PackRun(const DocumentCommand& command, const Targets& targets) : m_command(command), m_targets(targets) {}
+    PackRun(const DocumentCommand& command, const Targets& targets) : m_command(command), m_targets(targets)
+    {
+    }
 
     // Writes the target's program to output; false when it was refused.
     bool pack_for(const Target& target, const std::string& output)
@@ -29,7 +31,8 @@ public:
         const DocumentOptions& options = m_command.options;
         if (!target.layout().ok())
             return refuse(*prepare_for_target(options, target, m_targets).error());
-        if (const auto guarded = refuse_overwriting(output, options.input, "the input document"); !guarded.ok())
+        if (const auto guarded = refuse_overwriting(output, options.input, "the input document");
+            !guarded.ok())
             return refuse(*guarded.error());
         const auto prepared = prepare_for_target(options, target, m_targets);
         if (!prepared.ok())
@@ -46,7 +49,8 @@ public:
         }
         if (!m_command.reporting.quiet)
             print_findings(prepared.value().file, findings, m_command.reporting.strict);
-        if (m_command.reporting.strict && (prepared.value().findings.warnings() > 0 || findings.warnings() > 0))
+        if (m_command.reporting.strict &&
+            (prepared.value().findings.warnings() > 0 || findings.warnings() > 0))
             return refuse(Error::about(output, "not written: --strict makes every warning an error"));
         const auto program = target.write(*prepared.value().image);
         if (!program.ok())

@@ -32,7 +32,10 @@ struct ScreenFormat {
     {
         return picture ? screen_picture(screen, *picture, show_cursor) : format_screen(screen, *text);
     }
-    [[nodiscard]] std::string extension() const { return name == "ansi" ? "ans" : name == "attrs" ? "txt" : name; }
+    [[nodiscard]] std::string extension() const
+    {
+        return name == "ansi" ? "ans" : name == "attrs" ? "txt" : name;
+    }
 };
 
 // "page-007.svg": the file of a page in a folder, numbered to sort.
@@ -54,16 +57,19 @@ Result<Done> make_folder(const std::string& folder)
     return Error::about(folder, std::string("cannot make the folder: ") + std::strerror(errno));
 }
 
-int print_pages(const std::vector<PcScreen>& pages, const ScreenFormat& format, const std::optional<std::string>& folder)
+int print_pages(const std::vector<PcScreen>& pages, const ScreenFormat& format,
+                const std::optional<std::string>& folder)
 {
     if (folder) {
         if (const auto made = make_folder(*folder); !made.ok())
             return report(*made.error());
         for (std::size_t i = 0; i < pages.size(); ++i) {
             const std::string text = format.of(pages[i], false);
-            const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+            const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                                      text.size());
             const std::string file = page_file(*folder, i + 1, format);
-            if (const auto written = write_output(file, bytes, OutputRules{text_mode, false, false}); !written.ok())
+            if (const auto written = write_output(file, bytes, OutputRules{text_mode, false, false});
+                !written.ok())
                 return report(*written.error());
         }
         return exit_ok;
@@ -84,8 +90,8 @@ int print_pages(const std::vector<PcScreen>& pages, const ScreenFormat& format, 
 
 int preview_command(const CommandArguments& args, const Targets& targets)
 {
-    const auto parsed =
-        parse_document_command(args, {"--keys", "--format", "--target", "--output"}, {{"-o", "--output"}}, {"--pages"});
+    const auto parsed = parse_document_command(args, {"--keys", "--format", "--target", "--output"},
+                                               {{"-o", "--output"}}, {"--pages"});
     if (!parsed.ok())
         return usage_error(parsed.error()->reason);
     const Arguments& arguments = parsed.value().arguments;

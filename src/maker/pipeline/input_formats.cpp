@@ -53,7 +53,8 @@ std::optional<FormatEvidence> claims_text(const TextLines& text)
     const std::vector<TildeUse> uses = read_tildes(text);
     if (uses.empty())
         return std::nullopt;
-    if (std::any_of(uses.begin(), uses.end(), [](const TildeUse& u) { return u.reading == TildeReading::markup; }))
+    if (std::any_of(uses.begin(), uses.end(),
+                    [](const TildeUse& u) { return u.reading == TildeReading::markup; }))
         return std::nullopt;
     const auto telling = std::find_if(uses.begin(), uses.end(),
                                       [](const TildeUse& u) { return u.reading != TildeReading::shows; });
@@ -66,7 +67,8 @@ std::optional<FormatEvidence> claims_text(const TextLines& text)
 constexpr InputFormatRow rows[] = {
     {InputFormat::selfdoc, "selfdoc", "selfdoc markup", claims_selfdoc, read_selfdoc,
      "--from text shows every tilde as it stands"},
-    {InputFormat::text, "text", "plain text", claims_text, read_text, "--from selfdoc reads the tildes as markup"},
+    {InputFormat::text, "text", "plain text", claims_text, read_text,
+     "--from selfdoc reads the tildes as markup"},
 };
 
 const InputFormatRow& row_of(InputFormat format)
@@ -113,10 +115,12 @@ void read_input_format(TextLines& text, InputFormat format, Findings& findings)
         const auto evidence = row.claims(text);
         if (!evidence)
             continue;
-        findings.add({evidence->line, evidence->column,
+        findings.add({evidence->line,
+                      evidence->column,
                       "read as " + std::string(row.words) + ", as " + evidence->reason + "; " +
                           std::string(row.otherwise),
-                      FindingKind::note, {}});
+                      FindingKind::note,
+                      {}});
         row.read(text, findings);
         return;
     }

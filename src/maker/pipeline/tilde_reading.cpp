@@ -68,13 +68,14 @@ std::vector<TildeUse> read_tildes(const TextLines& text)
                 i += run;
                 continue;
             }
-            const MarkupToken token =
-                draw_token(markup_byte(at(line, i)), markup_byte(at(line, i + 1)), markup_byte(at(line, i + 2)));
+            const MarkupToken token = draw_token(markup_byte(at(line, i)), markup_byte(at(line, i + 1)),
+                                                 markup_byte(at(line, i + 2)));
             TildeUse use{number + 1, i + 1, TildeReading::shows, line.substr(i, token.length)};
             switch (token.kind) {
             case MarkupKind::colour_code:
             case MarkupKind::jump_mark:
-                use.reading = inside_a_word(line, i, token.kind) ? TildeReading::looks_like_text : TildeReading::markup;
+                use.reading =
+                    inside_a_word(line, i, token.kind) ? TildeReading::looks_like_text : TildeReading::markup;
                 break;
             case MarkupKind::hidden_tilde:
                 use.reading = TildeReading::vanishes;

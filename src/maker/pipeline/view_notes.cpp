@@ -37,22 +37,27 @@ void note_view_effects(std::span<const std::uint8_t> lines, Findings& findings)
         if (drawn.kind == MarkupKind::colour_code) {
             last_colour.reset();
             if (drawn.value != initial_text_attr)
-                last_colour = Finding{number, column,
-                                      "colour code '~" + pair_of(at(i + 1), at(i + 2)) +
-                                          "' is still in force at the end of the document: every Home draws the "
-                                          "first page in it (end with ~07)",
-                                      FindingKind::note, {}};
+                last_colour =
+                    Finding{number,
+                            column,
+                            "colour code '~" + pair_of(at(i + 1), at(i + 2)) +
+                                "' is still in force at the end of the document: every Home draws the "
+                                "first page in it (end with ~07)",
+                            FindingKind::note,
+                            {}};
         }
         const MarkupToken found = find_token(at(i), at(i + 1), at(i + 2));
         if (found.kind == MarkupKind::jump_mark && found.value >= '0' && found.value <= '9' && column > 1) {
             const int key = found.value == '0' ? 10 : found.value - '0';
-            findings.add({number, column,
+            findings.add({number,
+                          column,
                           "jump mark '~#" + std::string(1, static_cast<char>(found.value)) +
                               "' is not at the start of its line: F" + std::to_string(key) +
-                              " shows every row of the page from its column, the " + std::to_string(column - 1) +
-                              (column == 2 ? " column" : " columns") +
+                              " shows every row of the page from its column, the " +
+                              std::to_string(column - 1) + (column == 2 ? " column" : " columns") +
                               " before it cut off (put the mark first on its line)",
-                          FindingKind::note, {}});
+                          FindingKind::note,
+                          {}});
         }
         // Both readings step alike but for a jump mark the find reading
         // does not take (its character a CR); the draw reading leads.

@@ -6,8 +6,8 @@
 #include "chain/command_chain.h"
 #include "console/memory/memory_pc.h"
 #include "maker/base/glyph_text.h"
-#include "rules/pc_keyboard.h"
 #include "rules/pc_colours.h"
+#include "rules/pc_keyboard.h"
 #include "state/viewer.h"
 
 namespace selfdoc {
@@ -57,7 +57,8 @@ std::vector<PcScreen> preview_pages(const SegmentImage& image)
     const Key page_down = bios_key(press_of(PcKey::page_down));
     // PgDn on the last page shows it again: the pages end there.
     while (press_key(viewer, page_down)) {
-        if (format_screen(pc->screen(), PreviewFormat::attrs) == format_screen(pages.back(), PreviewFormat::attrs))
+        if (format_screen(pc->screen(), PreviewFormat::attrs) ==
+            format_screen(pages.back(), PreviewFormat::attrs))
             break;
         pages.push_back(pc->screen());
     }

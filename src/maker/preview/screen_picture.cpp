@@ -62,8 +62,9 @@ constexpr const char* html_tail = "</body>\n</html>\n";
 
 std::string html_screen(const PcScreen& screen, std::optional<CursorPosition> cursor)
 {
-    std::string out = "<pre class=\"selfdoc-screen\" style=\"display:inline-block;margin:0;font-family:monospace;"
-                      "line-height:1.2em;background-color:#000000\">";
+    std::string out =
+        "<pre class=\"selfdoc-screen\" style=\"display:inline-block;margin:0;font-family:monospace;"
+        "line-height:1.2em;background-color:#000000\">";
     for (int row = 0; row < screen_rows; ++row) {
         int first = 0;
         for (int column = 1; column <= screen_columns; ++column) {

@@ -54,8 +54,9 @@ TEST(Check, WarningsInTheCompilersFormatAndItsExitStatus)
 
     // --strict makes every warning an error: exit status 1, nothing written.
     write_whole_file(dir.file("euro.txt"), "fine\nprice \xE2\x82\xAC 5\n");
-    const std::string euro = dir.file("euro.txt") + ":2:7: %s: U+20AC (\xE2\x82\xAC) has no code page 437 glyph: it "
-                                                    "becomes EUR (once)\n";
+    const std::string euro = dir.file("euro.txt") +
+                             ":2:7: %s: U+20AC (\xE2\x82\xAC) has no code page 437 glyph: it "
+                             "becomes EUR (once)\n";
     const auto labelled = [&](const std::string& label) {
         std::string text = euro;
         return text.replace(text.find("%s"), 2, label);
@@ -137,14 +138,17 @@ TEST(Check, GlyphsAndEncodingsAsTheAuthorWroteThem)
          "ab\xFF"
          "cd\n\xC3\xA9\n",
          "auto", 0,
-         ":1:3: note: not UTF-8 (the byte 0xFF at 1:3 is not): read as code page 437, nothing in it reading as "
+         ":1:3: note: not UTF-8 (the byte 0xFF at 1:3 is not): read as code page 437, nothing in it reading "
+         "as "
          "Windows-1252 letters; --encoding cp1252 reads it as Windows-1252\n"},
         {"code page 437 alone", "caf\x82\n", "auto", 0,
-         ":1:4: note: not UTF-8 (the byte 0x82 at 1:4 is not): read as code page 437, nothing in it reading as "
+         ":1:4: note: not UTF-8 (the byte 0x82 at 1:4 is not): read as code page 437, nothing in it reading "
+         "as "
          "Windows-1252 letters; --encoding cp1252 reads it as Windows-1252\n"},
         {"Latin-1", "J\xF6rg\n", "latin1", 0, ""},
         {"Windows-1252", "\x93quoted\x93\n", "cp1252", 0,
-         ":1:1: warning: U+201C (\xE2\x80\x9C) has no code page 437 glyph: it becomes \" (2 times, the first here)\n"},
+         ":1:1: warning: U+201C (\xE2\x80\x9C) has no code page 437 glyph: it becomes \" (2 times, the first "
+         "here)\n"},
         {"a byte order mark", "\xEF\xBB\xBFtext\n", "utf8", 0, ""},
     };
     for (const Case& c : cases) {

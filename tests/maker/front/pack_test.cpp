@@ -8,8 +8,8 @@
 
 #include "maker/codec/block_builder.h"
 #include "maker/codec/document_text.h"
-#include "maker/formats/elf/elf_section.h"
 #include "maker/file_nodes.h"
+#include "maker/formats/elf/elf_section.h"
 #include "maker/mkselfdoc_run.h"
 
 namespace selfdoc {
@@ -56,17 +56,20 @@ TEST(Pack, WritesAnExecutableViewerCarryingTheDocument)
     const ProgramRun run = run_mkselfdoc("pack " + quoted(dir.file("doc.txt")) + " -o " +
                                          quoted(dir.file("viewer")) + " --title 'A Title'");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, dir.file("doc.txt") + ":2:8: note: read as selfdoc markup, as it holds selfdoc markup "
-                                             "('~1E' at 2:8); --from text shows every tilde as it stands\n" +
-                           dir.file("doc.txt") +
-                           ":2:8: note: colour code '~1E' is still in force at the end of the document: every "
-                           "Home draws the first page in it (end with ~07)\n");
+    EXPECT_EQ(run.err,
+              dir.file("doc.txt") +
+                  ":2:8: note: read as selfdoc markup, as it holds selfdoc markup "
+                  "('~1E' at 2:8); --from text shows every tilde as it stands\n" +
+                  dir.file("doc.txt") +
+                  ":2:8: note: colour code '~1E' is still in force at the end of the document: every "
+                  "Home draws the first page in it (end with ~07)\n");
     EXPECT_EQ(dir.listing(), "doc.txt viewer");
 
     struct stat info {};
     ASSERT_EQ(::stat(dir.file("viewer").c_str(), &info), 0);
     EXPECT_NE(info.st_mode & S_IXUSR, 0U);
-    EXPECT_EQ(packed_segment(dir.file("viewer")), expected_segment(document, std::string(35, ' ') + "A Title"));
+    EXPECT_EQ(packed_segment(dir.file("viewer")),
+              expected_segment(document, std::string(35, ' ') + "A Title"));
 
     // The rest of the program is the viewer mkselfdoc carries, unchanged:
     // packing again from the packed program's segment gives the same file.
@@ -373,15 +376,18 @@ TEST(Pack, BesideTheInputForEveryTargetNamed)
     EXPECT_EQ(read_whole_file(dir.file("plain")), "text\n");
 
     // A name the target will not like is a warning, which --strict refuses.
-    run = run_mkselfdoc("pack " + quoted(dir.file("plain")) + " --target dos -o " + quoted(dir.file("long-name.exe")));
+    run = run_mkselfdoc("pack " + quoted(dir.file("plain")) + " --target dos -o " +
+                        quoted(dir.file("long-name.exe")));
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("long-name.exe: warning: the name of a dos program: DOS names a file with at most 8"),
-              std::string::npos)
+    EXPECT_NE(
+        run.err.find("long-name.exe: warning: the name of a dos program: DOS names a file with at most 8"),
+        std::string::npos)
         << run.err;
     run = run_mkselfdoc("pack " + quoted(dir.file("plain")) + " --target html --strict -o " +
                         quoted(dir.file("page.htm.txt")));
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("page.htm.txt: error: the name of a html program: a browser opens"), std::string::npos);
+    EXPECT_NE(run.err.find("page.htm.txt: error: the name of a html program: a browser opens"),
+              std::string::npos);
     EXPECT_EQ(dir.listing().find("page.htm.txt"), std::string::npos);
 }
 
@@ -410,8 +416,8 @@ TEST(Preview, EveryPageInOneRun)
 
 TEST(Pack, UsageErrorsExitWithTwo)
 {
-    for (const std::string arguments : {"", "pack", "pack -", "pack -o out", "pack a b -o out",
-                                        "pack a -o", "pack a -o out --bogus", "frobnicate"}) {
+    for (const std::string arguments : {"", "pack", "pack -", "pack -o out", "pack a b -o out", "pack a -o",
+                                        "pack a -o out --bogus", "frobnicate"}) {
         const ProgramRun run = run_mkselfdoc(arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_NE(run.err.find("Try 'mkselfdoc --help'"), std::string::npos) << arguments;

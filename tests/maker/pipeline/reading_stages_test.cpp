@@ -98,13 +98,15 @@ TEST(GlyphFold, EachCharacterOnceWithItsFirstPlaceAndCount)
     std::vector<std::string> said;
     for (const Finding& f : findings.kept())
         said.push_back(std::to_string(f.line) + ":" + std::to_string(f.column) + " " + f.message);
-    EXPECT_EQ(said, (std::vector<std::string>{
-                        "1:6 U+00A9 (\u00A9) has no code page 437 glyph: it becomes (c) (3 times, the first here)",
-                        "2:1 U+201C (\u201C) has no code page 437 glyph: it becomes \" (once)",
-                        "2:3 U+201D (\u201D) has no code page 437 glyph: it becomes \" (once)",
-                        "2:6 U+200B (\u200B) takes no room on the screen: it is removed (once)",
-                        "3:1 U+4E2D (\u4E2D) has no code page 437 glyph and no plain form: it becomes \u25A0 (once)",
-                    }));
+    EXPECT_EQ(
+        said,
+        (std::vector<std::string>{
+            "1:6 U+00A9 (\u00A9) has no code page 437 glyph: it becomes (c) (3 times, the first here)",
+            "2:1 U+201C (\u201C) has no code page 437 glyph: it becomes \" (once)",
+            "2:3 U+201D (\u201D) has no code page 437 glyph: it becomes \" (once)",
+            "2:6 U+200B (\u200B) takes no room on the screen: it is removed (once)",
+            "3:1 U+4E2D (\u4E2D) has no code page 437 glyph and no plain form: it becomes \u25A0 (once)",
+        }));
 }
 
 // auto: plain text when it has tildes and none reads as meant markup.
@@ -113,7 +115,7 @@ TEST(InputFormats, AutoReadsTildesByTheirPlaces)
     struct Case {
         const char* name;
         std::vector<std::u32string> lines;
-        bool markup;     // the reading auto takes
+        bool markup;      // the reading auto takes
         const char* note; // its start; none for no note
         std::size_t warnings;
     };
@@ -127,7 +129,11 @@ TEST(InputFormats, AutoReadsTildesByTheirPlaces)
         {"an escaped tilde", {U"a ~~ b"}, true, "read as selfdoc markup", 0},
         {"a jump mark", {U"~#1Part one"}, true, "read as selfdoc markup", 0},
         // Markup meant somewhere: the codes inside words are read as markup, and said so.
-        {"markup and a version", {U"~1EGo~07", U"2.3~beta1 then issue~#12"}, true, "read as selfdoc markup", 2},
+        {"markup and a version",
+         {U"~1EGo~07", U"2.3~beta1 then issue~#12"},
+         true,
+         "read as selfdoc markup",
+         2},
     };
     for (const Case& c : cases) {
         TextLines text = lines_of(c.lines);
@@ -193,12 +199,13 @@ TEST(ControlCharacters, TabsToTheirStopsAndEveryOtherKindSaidOnce)
     std::vector<std::string> said;
     for (const Finding& f : findings.kept())
         said.push_back(std::to_string(f.line) + ":" + std::to_string(f.column) + " " + f.message);
-    EXPECT_EQ(said, (std::vector<std::string>{
-                        "2:2 form feed (0x0C) shows as its glyph \u2640: no new page starts (once)",
-                        "3:1 escape (0x1B) shows as its glyph \u2190: terminal sequences are not read (2 times, "
-                        "the first here)",
-                        "3:9 backspace (0x08) shows as its glyph \u25D8: nothing is struck over (once)",
-                    }));
+    EXPECT_EQ(said,
+              (std::vector<std::string>{
+                  "2:2 form feed (0x0C) shows as its glyph \u2640: no new page starts (once)",
+                  "3:1 escape (0x1B) shows as its glyph \u2190: terminal sequences are not read (2 times, "
+                  "the first here)",
+                  "3:9 backspace (0x08) shows as its glyph \u25D8: nothing is struck over (once)",
+              }));
     TextLines kept = lines_of({U"a\tb"});
     expand_control_characters(kept, std::nullopt, findings);
     EXPECT_EQ(kept.lines[0], U"a\tb");
@@ -216,13 +223,19 @@ TEST(LineWrap, AtWordsKeepingTheIndent)
         {"short enough", U"one two three", true, {U"one two three"}},
         {"at the width exactly", U"aaaa bbbb cccc ddd e", true, {U"aaaa bbbb cccc ddd e"}},
         {"at the last blank that fits", U"aaaa bbbb cccc dddd eeee", true, {U"aaaa bbbb cccc dddd", U"eeee"}},
-        {"keeping the indent", U"    aaaa bbbb cccc dddd eeee ffff", true,
+        {"keeping the indent",
+         U"    aaaa bbbb cccc dddd eeee ffff",
+         true,
          {U"    aaaa bbbb cccc", U"    dddd eeee ffff"}},
-        {"a word longer than a line is cut", U"abcdefghijklmnopqrstuvwxyz", true,
+        {"a word longer than a line is cut",
+         U"abcdefghijklmnopqrstuvwxyz",
+         true,
          {U"abcdefghijklmnopqrst", U"uvwxyz"}},
         // Markup takes no column and stays with its word.
         {"colour codes", U"~1Eaaaa~07 bbbb cccc dddd eeee", true, {U"~1Eaaaa~07 bbbb cccc dddd", U"eeee"}},
-        {"the same in plain text", U"~1Eaaaa~07 bbbb cccc dddd eeee", false,
+        {"the same in plain text",
+         U"~1Eaaaa~07 bbbb cccc dddd eeee",
+         false,
          {U"~1Eaaaa~07 bbbb cccc", U"dddd eeee"}},
     };
     for (const Case& c : cases) {
@@ -236,7 +249,8 @@ TEST(ViewNotes, AColourLeftInForceAndAJumpMarkInMidLine)
 {
     const auto notes = [](const std::string& text) {
         Findings findings;
-        note_view_effects(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), findings);
+        note_view_effects(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                          findings);
         std::vector<std::string> said;
         for (const Finding& f : findings.kept())
             said.push_back(std::to_string(f.line) + ":" + std::to_string(f.column));

@@ -19,12 +19,13 @@ constexpr std::string_view dos_name_punctuation = "!#$%&'()-@^_`{}~";
 constexpr std::size_t dos_base_length = 8;
 constexpr std::size_t dos_extension_length = 3;
 // Names DOS takes for its devices, whatever extension follows.
-constexpr std::array<std::string_view, 13> dos_devices = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2",  "COM3",
-                                                          "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$", "CONFIG$"};
+constexpr std::array<std::string_view, 13> dos_devices = {
+    "CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$", "CONFIG$"};
 
 bool is_dos_name_character(char c)
 {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || dos_name_punctuation.find(c) != std::string_view::npos;
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 ||
+           dos_name_punctuation.find(c) != std::string_view::npos;
 }
 
 std::string upper(std::string_view text)
@@ -61,10 +62,12 @@ std::optional<std::string> dos_name_doubt(std::string_view file_name)
 {
     const std::size_t dot = file_name.rfind('.');
     const std::string_view base = file_name.substr(0, dot);
-    const std::string_view extension = dot == std::string_view::npos ? std::string_view() : file_name.substr(dot + 1);
+    const std::string_view extension =
+        dot == std::string_view::npos ? std::string_view() : file_name.substr(dot + 1);
     const bool characters = std::all_of(base.begin(), base.end(), is_dos_name_character) &&
                             std::all_of(extension.begin(), extension.end(), is_dos_name_character);
-    if (base.empty() || base.size() > dos_base_length || extension.size() > dos_extension_length || !characters)
+    if (base.empty() || base.size() > dos_base_length || extension.size() > dos_extension_length ||
+        !characters)
         return "DOS names a file with at most 8 letters, digits or " + std::string(dos_name_punctuation) +
                ", a dot and 3 more (NOTES.EXE)";
     if (is_dos_device(base))
@@ -91,7 +94,10 @@ public:
         return m_layout.ok() ? largest_dos_program(m_carried) : 0;
     }
     [[nodiscard]] bool claims(Bytes program) const override { return is_mz_program(program); }
-    [[nodiscard]] std::string usual_name(std::string_view stem) const override { return dos_usual_name(stem); }
+    [[nodiscard]] std::string usual_name(std::string_view stem) const override
+    {
+        return dos_usual_name(stem);
+    }
     [[nodiscard]] std::optional<std::string> name_doubt(std::string_view file_name) const override
     {
         return dos_name_doubt(file_name);
