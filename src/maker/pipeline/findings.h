@@ -14,6 +14,13 @@ namespace selfdoc {
 enum class FindingKind { warning, note };
 
 struct Finding {
+    Finding() = default;
+    Finding(std::size_t at_line, std::size_t at_column, std::string said,
+            FindingKind of_kind = FindingKind::warning, std::string about = {})
+        : line(at_line), column(at_column), message(std::move(said)), kind(of_kind), subject(std::move(about))
+    {
+    }
+
     std::size_t line = 0;   // from 1; 0 with a subject
     std::size_t column = 0; // from 1, in characters of the line
     std::string message;

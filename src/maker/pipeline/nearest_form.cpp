@@ -129,7 +129,7 @@ NearestForm nearest_form(char32_t c, LineEndGlyphs line_end_glyphs)
         return {FormKind::plain, std::u32string(1, code_page_437[0x08])};
     if (is_invisible(c))
         return {FormKind::removed, {}};
-    if (const PlainForm* plain = plain_form(c)) {
+    if (plain_form(c) != nullptr) {
         std::u32string out;
         if (finish(c, line_end_glyphs, out))
             return {out.empty() ? FormKind::removed : FormKind::plain, out};
