@@ -125,6 +125,13 @@ TEST(InputFormats, AutoReadsTildesByTheirPlaces)
         {"an issue", {U"see issue~#12"}, false, "read as plain text", 0},
         {"a home folder and an underline", {U"~/notes", U"~~~~~~"}, false, "read as plain text", 0},
         {"a tilde before a lone digit", {U"about ~5 minutes"}, false, "read as plain text", 0},
+        {"about a number", {U"taking ~32% less"}, false, "read as plain text", 0},
+        {"a revision", {U"see HEAD~24^2 and rc0~41 was"}, false, "read as plain text", 0},
+        {"a version's end", {U"python3 (<< 3.10.0~b1)."}, false, "read as plain text", 0},
+        {"a home folder on the web", {U"https://example.org/~dcoffin/"}, false, "read as plain text", 0},
+        {"a doubled tilde in a version", {U"ghostscript (9.28~~rc1~dfsg-1)"}, false, "read as plain text", 0},
+        // A span opened where a word starts makes the code after a word its end.
+        {"spans of colour", {U"keys ~1EPgUp~17, ~1EPgDn~17 move"}, true, "read as selfdoc markup", 0},
         {"colour codes", {U"~1ETitle~07"}, true, "read as selfdoc markup", 0},
         {"an escaped tilde", {U"a ~~ b"}, true, "read as selfdoc markup", 0},
         {"a jump mark", {U"~#1Part one"}, true, "read as selfdoc markup", 0},
