@@ -109,9 +109,11 @@ def pack_one(mkselfdoc, path, data, work, tally):
         tally.replaced.update(replaced)
     if "reads as a colour code" in err:
         tally.uninvited_colour += 1
+    # A byte of the stored text that its source held as that control byte
+    # (a UTF-8 glyph of a low byte, such as the circle of 0x09, is no tab).
     text = subprocess.run([mkselfdoc, "unpack", viewer], capture_output=True).stdout
     for byte, label in ((0x09, "tab"), (0x1B, "escape"), (0x08, "backspace")):
-        if bytes([byte]) in text:
+        if bytes([byte]) in text and bytes([byte]) in data:
             tally.controls[label] += 1
     os.unlink(source)
 
@@ -147,8 +149,8 @@ def main():
     for reason, count in tally.refused.most_common(5):
         print("    refused (%d): %s" % (count, reason))
     print("  packed with warnings:           %6d" % tally.warned_files)
-    for label in ("tab", "escape", "backspace"):
-        print("  packed keeping a %-10s     %6d  (goal 0)" % (label + " byte:", tally.controls[label]))
+    for label, words in (("tab", "a tab"), ("escape", "an escape"), ("backspace", "a backspace")):
+        print("  %-32s%6d  (goal 0)" % ("packed keeping " + words + " byte:", tally.controls[label]))
     print("  packed with replacement glyphs: %6d  (characters with no plain form:)" % tally.replacement_files)
     for character, count in tally.replaced.most_common(8):
         print("    %s in %d" % (character, count))

@@ -57,6 +57,9 @@ TEST(NearestForm, EachKindOfCharacterTheCodePageLacks)
         {U'\u200B', FormKind::removed, U""},           // zero width
         {U'\u00AD', FormKind::removed, U""},           // soft hyphen
         {U'\u0301', FormKind::removed, U""},           // a combining accent left alone
+        {U'\u0416', FormKind::plain, U"Zh"},           // Cyrillic in Latin letters
+        {U'\u0449', FormKind::plain, U"shch"},         //
+        {U'\u0451', FormKind::plain, U"yo"},           //
         {U'\u4E2D', FormKind::replacement, U"\u25A0"}, // CJK
         {U'\U0001F600', FormKind::replacement, U"\u25A0"},
         // The glyphs of the line ends, which document text cannot hold.
