@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "rules/markup.h"
+#include "rules/markup_tokenizer.h"
 #include "rules/utf8.h"
 
 namespace selfdoc {
