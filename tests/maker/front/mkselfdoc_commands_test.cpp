@@ -111,7 +111,7 @@ TEST(Check, TheSizeFirstAndAHundredWarnings)
               std::string::npos);
     EXPECT_EQ(run.err.substr(run.err.rfind(":1:")),
               ":1:298: warning: '~1' is no colour code: the tilde vanishes and '1' "
-              "shows (write ~~ for a tilde)\n... and 50 more warnings\n");
+              "shows (write ~~ for a tilde)\n... and 50 more warnings and 1 more note\n");
 
     // check --target holds the document to the room of the target named.
     EXPECT_EQ(run_mkselfdoc("check " + quoted(dir.file("slips.txt")) + " --target vax").status, 2);

@@ -270,6 +270,10 @@ TEST(ViewNotes, AColourLeftInForceAndAJumpMarkInMidLine)
     EXPECT_EQ(notes("x\r\n~1Etitle\r\nend\r\n"), std::vector<std::string>{"2:1"});
     EXPECT_EQ(notes("ab ~#2two ~#x\r\n~~#3\r\n"), std::vector<std::string>{"1:4"});
     EXPECT_EQ(notes("~1E~#1a\r\n"), (std::vector<std::string>{"1:4", "1:1"}));
+    // Lines longer than the screen: one note at the first, where it leaves the row.
+    const std::string long_line = "~1E" + std::string(81, 'x') + "~07\r\n";
+    EXPECT_EQ(notes("short\r\n" + long_line + long_line), std::vector<std::string>{"2:84"});
+    EXPECT_EQ(notes(std::string(80, 'x') + "\r\n"), std::vector<std::string>{});
 }
 
 } // namespace
