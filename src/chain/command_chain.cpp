@@ -11,6 +11,16 @@ namespace {
 
 constexpr Window quit_row{status_row, 0, status_row, screen_columns - 1};
 
+// The line of a print's trouble stays until the next key: the status row
+// comes back before that key is carried out, whatever the key draws.
+void dismiss_print_trouble(Viewer& viewer)
+{
+    if (viewer.print_trouble == FileTrouble::none)
+        return;
+    viewer.print_trouble = FileTrouble::none;
+    draw_status_line(viewer);
+}
+
 } // namespace
 
 const CommandRow* command_for_scan(uint8_t scan)
@@ -69,6 +79,7 @@ void start_viewer(Viewer& viewer)
 
 bool press_key(Viewer& viewer, Key key)
 {
+    dismiss_print_trouble(viewer);
     if (viewer.waiting == Waiting::command) {
         // A key that is no command is dropped: nothing is drawn.
         if (const CommandRow* row = command_for_scan(key.scan))

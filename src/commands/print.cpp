@@ -52,18 +52,52 @@ PrintedBytes printed_bytes(const Viewer& viewer)
 
 namespace {
 
+// What a name that could not be opened says of itself on every console:
+// none at all, or a folder's, ending in a slash or backslash; otherwise
+// what the console said.
+FileTrouble name_trouble(const char* name, FileTrouble said)
+{
+    if (name[0] == '\0')
+        return FileTrouble::no_name;
+    char last = name[0];
+    for (const char* at = name; *at != '\0'; ++at)
+        last = *at;
+    return last == '/' || last == '\\' ? FileTrouble::is_folder : said;
+}
+
+// What the console says went wrong, or else what the step that failed
+// stands for.
+FileTrouble reported(const Console& console, FileTrouble otherwise)
+{
+    const FileTrouble trouble = console.file_trouble();
+    return trouble == FileTrouble::none ? otherwise : trouble;
+}
+
+// Opens, writes and closes the target; why the print could not be made,
+// or none.
+FileTrouble print_to(Viewer& viewer, const char* name)
+{
+    Console& console = viewer.console;
+    FileHandle handle{};
+    if (!open_target(console, name, handle))
+        return name_trouble(name, reported(console, FileTrouble::cannot_open));
+    const PrintedBytes printed = printed_bytes(viewer);
+    const int32_t written = console.write_file(handle, printed.first, printed.count);
+    FileTrouble trouble =
+        written == printed.count ? FileTrouble::none : reported(console, FileTrouble::write_failed);
+    // A spooler that fails on the text says so when its input is closed.
+    if (!console.close_file(handle))
+        trouble = reported(console, FileTrouble::write_failed);
+    return trouble;
+}
+
 ResumeAt finish_print(Viewer& viewer, uint8_t ended_by)
 {
     if (ended_by != field_enter)
         return ResumeAt::redraw_all;
     // The second spare place is never written: the name always ends there.
     const char* name = reinterpret_cast<const char*>(viewer.target_field.places.data());
-    FileHandle handle{};
-    if (!open_target(viewer.console, name, handle))
-        return ResumeAt::redraw_all;
-    const PrintedBytes printed = printed_bytes(viewer);
-    viewer.console.write_file(handle, printed.first, printed.count);
-    viewer.console.close_file(handle);
+    viewer.print_trouble = print_to(viewer, name);
     return ResumeAt::redraw_all;
 }
 

@@ -39,7 +39,7 @@ constexpr const char* usage_text =
                      [--lang TAG]
        mkselfdoc check INPUT [--target TARGETS] [READING] [--strict] [--quiet]
        mkselfdoc preview INPUT [--keys KEYS | --pages [-o DIR]] [--format FORMAT]
-                         [--target TARGET] [READING]
+                         [--print-fails WHY] [--target TARGET] [READING]
        mkselfdoc unpack VIEWER [-o TEXT] [--encoding cp437|utf8]
        mkselfdoc info VIEWER
        mkselfdoc [COMMAND] --help | mkselfdoc --version
@@ -73,6 +73,10 @@ Commands:
            attrs (the text, then 25 rows of hex attributes, then the cursor),
            html or svg (a picture of the screen in the VGA colours).
            Printing writes nothing: its files and printers are in memory.
+           --print-fails makes every print fail for WHY, to show the status
+           row's line for it: cannot-open, no-name, not-found, denied,
+           folder, no-reader, write-failed, disk-full, stalled, no-spooler,
+           no-printer, spooler-failed.
   unpack   write the document text of a packed viewer or HTML page
            (without its end-of-file line, with LF line ends) to TEXT or the
            standard output; to a terminal only with --encoding utf8, every

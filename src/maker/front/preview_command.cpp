@@ -95,8 +95,9 @@ int print_pages(const std::vector<PcScreen>& pages, const ScreenFormat& format,
 
 int preview_command(const CommandArguments& args, const Targets& targets)
 {
-    const auto parsed = parse_document_command(args, {"--keys", "--format", "--target", "--output"},
-                                               {{"-o", "--output"}}, {"--pages"});
+    const auto parsed =
+        parse_document_command(args, {"--keys", "--format", "--target", "--output", "--print-fails"},
+                               {{"-o", "--output"}}, {"--pages"});
     if (!parsed.ok())
         return usage_error(parsed.error()->reason);
     const Arguments& arguments = parsed.value().arguments;
@@ -116,6 +117,14 @@ int preview_command(const CommandArguments& args, const Targets& targets)
     const auto keys = parse_key_script(arguments.value("--keys").value_or(""));
     if (!keys.ok())
         return usage_error("--keys: " + keys.error()->reason);
+    FileTrouble print_fails = FileTrouble::none;
+    if (const auto trouble_name = arguments.value("--print-fails")) {
+        const auto trouble = parse_print_trouble(*trouble_name);
+        if (!trouble)
+            return usage_error("--print-fails: unknown trouble " + *trouble_name + " (" +
+                               print_trouble_names() + ")");
+        print_fails = *trouble;
+    }
     const auto target = chosen_target(arguments, targets);
     if (!target.ok())
         return usage_error(target.error()->reason);
@@ -124,7 +133,7 @@ int preview_command(const CommandArguments& args, const Targets& targets)
         return report(*prepared.error());
     if (pages)
         return print_pages(preview_pages(*prepared.value().image), format, folder);
-    const PreviewEnd end = run_preview(*prepared.value().image, keys.value());
+    const PreviewEnd end = run_preview(*prepared.value().image, keys.value(), print_fails);
     print_out(format.of(end.screen, end.running));
     return exit_ok;
 }

@@ -1,7 +1,9 @@
 #include "maker/preview/preview.h"
 
 #include <cstdio>
+#include <iterator>
 #include <memory>
+#include <utility>
 
 #include "chain/command_chain.h"
 #include "console/memory/memory_pc.h"
@@ -13,6 +15,17 @@
 namespace selfdoc {
 
 namespace {
+
+// Every trouble but none, by the name --print-fails gives it.
+constexpr std::pair<const char*, FileTrouble> print_troubles[] = {
+    {"cannot-open", FileTrouble::cannot_open},   {"no-name", FileTrouble::no_name},
+    {"not-found", FileTrouble::not_found},       {"denied", FileTrouble::denied},
+    {"folder", FileTrouble::is_folder},          {"no-reader", FileTrouble::no_reader},
+    {"write-failed", FileTrouble::write_failed}, {"disk-full", FileTrouble::disk_full},
+    {"stalled", FileTrouble::stalled},           {"no-spooler", FileTrouble::no_spooler},
+    {"no-printer", FileTrouble::no_printer},     {"spooler-failed", FileTrouble::spooler_failed},
+};
+static_assert(std::size(print_troubles) == file_trouble_count - 1);
 
 std::string colour_sequence(std::uint8_t attribute)
 {
@@ -35,10 +48,28 @@ std::optional<PreviewFormat> parse_preview_format(const std::string& name)
     return std::nullopt;
 }
 
-PreviewEnd run_preview(const SegmentImage& image, const std::vector<Key>& keys)
+std::optional<FileTrouble> parse_print_trouble(const std::string& name)
+{
+    for (const auto& [trouble_name, trouble] : print_troubles) {
+        if (name == trouble_name)
+            return trouble;
+    }
+    return std::nullopt;
+}
+
+std::string print_trouble_names()
+{
+    std::string names;
+    for (const auto& [trouble_name, trouble] : print_troubles)
+        names += (names.empty() ? "" : ", ") + std::string(trouble_name);
+    return names;
+}
+
+PreviewEnd run_preview(const SegmentImage& image, const std::vector<Key>& keys, FileTrouble print_fails)
 {
     auto pc = std::make_unique<MemoryPc>();
     pc->push_keys(keys);
+    pc->fail_prints(print_fails);
     auto copy = std::make_unique<SegmentImage>(image);
     Segment segment(copy->data());
     Viewer viewer(segment, *pc);

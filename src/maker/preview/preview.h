@@ -17,6 +17,12 @@ enum class PreviewFormat { text, ansi, attrs };
 
 std::optional<PreviewFormat> parse_preview_format(const std::string& name);
 
+// What --print-fails names: a trouble every print of the preview then
+// fails with, as a real printer or file would (disk-full, no-printer, ...).
+std::optional<FileTrouble> parse_print_trouble(const std::string& name);
+// The names, in order, for a usage message.
+std::string print_trouble_names();
+
 // Where a preview ends: the screen as the PC shows it, and whether the
 // viewer still waits for keys (or has quit).
 struct PreviewEnd {
@@ -24,8 +30,10 @@ struct PreviewEnd {
     bool running = false;
 };
 
-// Runs the viewer over image until the keys run out or it quits.
-PreviewEnd run_preview(const SegmentImage& image, const std::vector<Key>& keys);
+// Runs the viewer over image until the keys run out or it quits; every
+// print fails with print_fails, unless it is none.
+PreviewEnd run_preview(const SegmentImage& image, const std::vector<Key>& keys,
+                       FileTrouble print_fails = FileTrouble::none);
 
 // Every page of the document as the viewer shows it: the first screen,
 // then one PgDn after another until the last page shows.

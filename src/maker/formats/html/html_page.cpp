@@ -19,7 +19,6 @@ constexpr std::string_view module_open = R"(<script type="application/wasm" id="
 constexpr std::string_view piece_open =
     R"(<script type="application/octet-stream" class="segment-piece" data-address=")";
 constexpr std::string_view script_close = "</script>";
-constexpr std::uint8_t wasm_magic[] = {0x00, 'a', 's', 'm'};
 
 std::span<const std::uint8_t> bytes_of(std::string_view text)
 {
@@ -107,6 +106,14 @@ std::string html_page(const SegmentImage& image, const PageParts& parts, std::st
 
 bool is_html_page(std::span<const std::uint8_t> bytes)
 {
+    // A byte order mark and blank lines before the doctype, as editors leave them.
+    constexpr std::uint8_t byte_order_mark[] = {0xEF, 0xBB, 0xBF};
+    if (bytes.size() >= 3 &&
+        std::equal(std::begin(byte_order_mark), std::end(byte_order_mark), bytes.begin()))
+        bytes = bytes.subspan(3);
+    while (!bytes.empty() &&
+           (bytes[0] == ' ' || bytes[0] == '\t' || bytes[0] == '\n' || bytes[0] == '\r' || bytes[0] == '\f'))
+        bytes = bytes.subspan(1);
     constexpr std::string_view doctype = "<!doctype html";
     if (bytes.size() < doctype.size())
         return false;
@@ -114,120 +121,6 @@ bool is_html_page(std::span<const std::uint8_t> bytes)
         return wanted ==
                (byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : static_cast<char>(byte));
     });
-}
-
-namespace {
-
-// The text of an element from content_at up to its closing tag; false
-// when it is not closed.
-bool element_text(std::string_view page, std::size_t content_at, std::string_view& text)
-{
-    const std::size_t close = page.find(script_close, content_at);
-    if (close == std::string_view::npos)
-        return false;
-    text = page.substr(content_at, close - content_at);
-    return true;
-}
-
-Error refused(std::string reason)
-{
-    return Error::because(std::move(reason));
-}
-
-Result<Done> check_module(std::string_view page)
-{
-    const std::size_t open = page.find(module_open);
-    std::string_view text;
-    std::vector<std::uint8_t> module;
-    if (open == std::string_view::npos || !element_text(page, open + module_open.size(), text) ||
-        !base64_decoded(text, module) || module.size() < sizeof wasm_magic ||
-        !std::equal(std::begin(wasm_magic), std::end(wasm_magic), module.begin()))
-        return refused("is not a selfdoc HTML document (it holds no viewer module)");
-    return Done{};
-}
-
-int hex_digit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-// "0x" and one to four hex digits, then the end of the attribute.
-bool parse_address(std::string_view text, Address& address, std::size_t& length)
-{
-    if (text.substr(0, 2) != "0x")
-        return false;
-    std::size_t at = 2;
-    unsigned value = 0;
-    for (; at < text.size() && at < 6 && hex_digit(text[at]) >= 0; ++at)
-        value = value * 16 + static_cast<unsigned>(hex_digit(text[at]));
-    if (at == 2 || text.substr(at, 2) != "\">")
-        return false;
-    address = static_cast<Address>(value);
-    length = at + 2;
-    return true;
-}
-
-// Every piece the page holds, in the order it holds them.
-Result<std::vector<SegmentPiece>> read_pieces(std::string_view page)
-{
-    std::vector<SegmentPiece> pieces;
-    for (std::size_t open = page.find(piece_open); open != std::string_view::npos;
-         open = page.find(piece_open, open + 1)) {
-        const std::size_t address_at = open + piece_open.size();
-        SegmentPiece piece;
-        std::size_t address_length = 0;
-        if (!parse_address(page.substr(address_at), piece.address, address_length))
-            return refused("a segment piece has no address of one to four hex digits");
-        std::string_view text;
-        const std::string where = "the segment piece at " + hex_address(piece.address);
-        if (!element_text(page, address_at + address_length, text))
-            return refused(where + " is not closed");
-        if (!base64_decoded(text, piece.bytes))
-            return refused(where + " is not base64");
-        if (piece.address + piece.bytes.size() > segment_size)
-            return refused(where + " (" + std::to_string(piece.bytes.size()) +
-                           " bytes) runs past the segment's end");
-        pieces.push_back(std::move(piece));
-    }
-    if (pieces.empty())
-        return refused("is not a selfdoc HTML document (it holds no segment pieces)");
-    return pieces;
-}
-
-Result<Done> place_pieces(std::vector<SegmentPiece> pieces, SegmentImage& image)
-{
-    std::sort(pieces.begin(), pieces.end(),
-              [](const SegmentPiece& a, const SegmentPiece& b) { return a.address < b.address; });
-    image.fill(0);
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        if (i > 0 && pieces[i - 1].address + pieces[i - 1].bytes.size() > pieces[i].address)
-            return refused("the segment pieces at " + hex_address(pieces[i - 1].address) + " and " +
-                           hex_address(pieces[i].address) + " overlap");
-        std::copy(pieces[i].bytes.begin(), pieces[i].bytes.end(), image.begin() + pieces[i].address);
-    }
-    if (!std::equal(segment_signature, segment_signature + signature_length,
-                    image.begin() + signature_address))
-        return refused("the page's segment carries no selfdoc signature");
-    return Done{};
-}
-
-} // namespace
-
-Result<Done> read_html_page(std::span<const std::uint8_t> bytes, SegmentImage& image)
-{
-    const std::string_view page(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (const auto module = check_module(page); !module.ok())
-        return module.failure();
-    auto pieces = read_pieces(page);
-    if (!pieces.ok())
-        return pieces.failure();
-    return place_pieces(std::move(pieces.value()), image);
 }
 
 } // namespace selfdoc
