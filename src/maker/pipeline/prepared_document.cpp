@@ -2,6 +2,7 @@
 
 #include "maker/pipeline/document_source.h"
 #include "maker/pipeline/lint.h"
+#include "maker/pipeline/view_notes.h"
 
 namespace selfdoc {
 
@@ -37,12 +38,13 @@ std::optional<TooLarge> too_large(const Document& document, SegmentLayout layout
 } // namespace
 
 Result<PreparedDocument> prepare_document(const DocumentOptions& options, SegmentLayout layout,
-                                          std::size_t read_limit)
+                                          std::size_t read_limit, Findings* found_too_large)
 {
-    const auto title = make_title(options.title.value_or(default_title(options.input)), options.encoding);
+    Findings title_findings;
+    const auto title = make_title(options.title.value_or(default_title(options.input)), title_findings);
     if (!title.ok())
         return title.failure();
-    auto loaded = load_document(options.input, options.encoding, read_limit);
+    auto loaded = load_document(options, read_limit);
     if (const TooLarge* stopped = loaded.too_large()) {
         TooLarge named = *stopped;
         named.room = measure_block({}, layout).room;
@@ -51,14 +53,20 @@ Result<PreparedDocument> prepare_document(const DocumentOptions& options, Segmen
     if (!loaded.ok())
         return loaded.failure();
     const Document& document = loaded.value();
-    if (auto big = too_large(document, layout))
-        return *big;
-
     PreparedDocument prepared;
     prepared.file = document.file;
-    if (document.encoding_note)
-        prepared.findings.add(*document.encoding_note);
-    lint_document(document.lines, prepared.findings);
+    const auto check = [&](Findings& findings) {
+        findings.append(title_findings);
+        findings.append(document.findings);
+        lint_document(document.lines, findings);
+        note_view_effects(document.lines, findings);
+    };
+    if (auto big = too_large(document, layout)) {
+        if (found_too_large != nullptr)
+            check(*found_too_large);
+        return *big;
+    }
+    check(prepared.findings);
     prepared.image = std::make_unique<SegmentImage>();
     const auto built = build_segment(document.lines, title.value(), *prepared.image, layout);
     if (!built.ok())

@@ -1,6 +1,6 @@
 // A document turned into the segment image of a program: its title and
-// text read, its size held against the program's room before anything else
-// is looked at, its markup checked, its block built.
+// text read, its size held against the program's room before anything it
+// found is said, its markup checked, its block built.
 #pragma once
 
 #include <memory>
@@ -9,17 +9,10 @@
 
 #include "maker/base/result.h"
 #include "maker/codec/block_builder.h"
-#include "maker/pipeline/encoding.h"
+#include "maker/pipeline/document_source.h"
 #include "maker/pipeline/findings.h"
 
 namespace selfdoc {
-
-struct DocumentOptions {
-    std::string input;                // a path, or "-" for the standard input
-    std::optional<std::string> title; // by default made from the input's name
-    Encoding encoding = Encoding::automatic;
-    std::optional<std::string> lang; // an HTML page's language tag (pack --lang)
-};
 
 struct PreparedDocument {
     std::string file; // as messages name the input
@@ -29,8 +22,11 @@ struct PreparedDocument {
 
 // layout: where the program keeps the title row and the block, which says
 // the room. read_limit: the most bytes any document input can need.
+// found_too_large: where what the checks find goes when the document is
+// too large for the room (and was read whole), for a report of every
+// problem; none when not wanted.
 Result<PreparedDocument> prepare_document(const DocumentOptions& options, SegmentLayout layout,
-                                          std::size_t read_limit);
+                                          std::size_t read_limit, Findings* found_too_large = nullptr);
 
 // The title row a document gets when none is given: its file name, centred.
 std::string default_title(const std::string& input);

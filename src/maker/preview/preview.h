@@ -35,6 +35,10 @@ struct PreviewEnd {
 PreviewEnd run_preview(const SegmentImage& image, const std::vector<Key>& keys,
                        FileTrouble print_fails = FileTrouble::none);
 
+// Every page of the document as the viewer shows it: the first screen,
+// then one PgDn after another until the last page shows.
+std::vector<PcScreen> preview_pages(const SegmentImage& image);
+
 std::string format_screen(const PcScreen& screen, PreviewFormat format);
 
 } // namespace selfdoc

@@ -212,10 +212,10 @@ TEST(Outputs, UnpackGivesATerminalGlyphsAlone)
     const std::string hostile = "title\x1B]2;INJECTED\x07\x1B[2J\x1B\x9B"
                                 "31m\x00\x7F\x80\x9F\t\xFF!\nPassword: "s;
     write_whole_file(dir.file("doc.txt"), hostile);
-    ASSERT_EQ(
-        run_mkselfdoc("pack " + quoted(dir.file("doc.txt")) + " --encoding cp437 -o " + quoted(dir.file("v")))
-            .status,
-        0);
+    ASSERT_EQ(run_mkselfdoc("pack " + quoted(dir.file("doc.txt")) + " --encoding cp437 --tabs keep -o " +
+                            quoted(dir.file("v")))
+                  .status,
+              0);
     const std::string v = quoted(dir.file("v"));
     Terminal terminal;
     const std::string glyphs = "title\xE2\x86\x90]2;INJECTED\xE2\x80\xA2\xE2\x86\x90[2J\xE2\x86\x90\xC2\xA2"

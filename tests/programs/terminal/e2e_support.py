@@ -65,6 +65,11 @@ def numbered_document(count, special):
     return ("\n".join(lines) + "\n").encode()
 
 
+# The viewer's tests pack their documents' bytes as they stand: markup read
+# as markup, tabs kept as their glyph.
+AS_WRITTEN = ["--from", "selfdoc", "--tabs", "keep"]
+
+
 class Packed:
     """A document packed into a viewer in a temporary folder."""
 
@@ -76,7 +81,7 @@ class Packed:
         self.source = source
         self.program = os.path.join(self.dir.name, "viewer")
         subprocess.run([PROGRAMS["mkselfdoc"], "pack", source, "-o", self.program, "--title", title,
-                        "--target", TARGET], check=True, capture_output=True)
+                        "--target", TARGET] + AS_WRITTEN, check=True, capture_output=True)
 
 
 def preview(source, keys, encoding=None, title="E2E TITLE", print_fails=None):
@@ -84,7 +89,7 @@ def preview(source, keys, encoding=None, title="E2E TITLE", print_fails=None):
     glyphs, 25 rows of attributes, and the cursor. print_fails: the trouble
     every print of the preview fails with."""
     command = [PROGRAMS["mkselfdoc"], "preview", source, "--keys", " ".join(keys),
-               "--format", "attrs", "--title", title]
+               "--format", "attrs", "--title", title] + AS_WRITTEN
     if encoding:
         command += ["--encoding", encoding]
     if print_fails:

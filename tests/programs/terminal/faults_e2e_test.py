@@ -63,7 +63,7 @@ class ScreenHarness(TmuxHarness):
         if encoding:
             subprocess.run([e2e_support.PROGRAMS["mkselfdoc"], "pack", self.packed.source, "-o",
                             self.packed.program, "--title", "E2E TITLE", "--encoding", encoding,
-                            "--target", e2e_support.TARGET],
+                            "--target", e2e_support.TARGET] + e2e_support.AS_WRITTEN,
                            check=True, capture_output=True)
         self.encoding = encoding
         self.addCleanup(self.packed.dir.cleanup)
@@ -660,7 +660,8 @@ def packs(document, encoding="cp437"):
     with tempfile.NamedTemporaryFile(prefix="selfdoc-fit-") as f:
         f.write(document)
         f.flush()
-        return subprocess.run([e2e_support.PROGRAMS["mkselfdoc"], "check", f.name, "--encoding", encoding],
+        return subprocess.run([e2e_support.PROGRAMS["mkselfdoc"], "check", f.name, "--encoding", encoding]
+                              + e2e_support.AS_WRITTEN,
                               capture_output=True).returncode == 0
 
 
