@@ -66,7 +66,7 @@ function(selfdoc_static_viewer arch compiler strip_tool)
   endif()
   set(out_dir ${PROJECT_BINARY_DIR}/linux-${arch})
   set(flags
-    -std=c++20 -Os -ffreestanding -nostdinc -isystem ${compiler_include} -isystem ${kernel_include}
+    -std=c++20 -DSELFDOC_CLASSIC_LAYOUT=1 -Os -ffreestanding -nostdinc -isystem ${compiler_include} -isystem ${kernel_include}
     -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-asynchronous-unwind-tables -fno-unwind-tables
     -fno-stack-protector -fno-pie -ffunction-sections -fdata-sections
     -Wall -Wextra -Wpedantic -I${PROJECT_SOURCE_DIR}/src)

@@ -63,7 +63,7 @@ if(SELFDOC_WASM_BUILT)
   # Bulk memory turns the compiler's block copies and fills into
   # instructions, so the module needs no run-time routines.
   set(flags
-    --target=wasm32 -std=c++20 -Os -mbulk-memory -ffreestanding -nostdinc -isystem ${wasm_include}
+    --target=wasm32 -std=c++20 -DSELFDOC_CLASSIC_LAYOUT=1 -Os -mbulk-memory -ffreestanding -nostdinc -isystem ${wasm_include}
     -fno-exceptions -fno-rtti -fno-threadsafe-statics -ffunction-sections -fdata-sections
     -Wall -Wextra -Wpedantic -I${PROJECT_SOURCE_DIR}/src)
   selfdoc_freestanding_objects(objects COMPILER ${SELFDOC_WASM_CXX} DIR ${SELFDOC_WASM_DIR} WHAT "Browser viewer"

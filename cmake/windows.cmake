@@ -58,7 +58,7 @@ if(SELFDOC_WINDOWS_BUILT)
   # No C library underneath: the compiler's freestanding headers, the
   # system's own API headers, and the project's.
   set(flags
-    -std=c++20 -Os -ffreestanding -nostdinc -isystem ${windows_compiler_include}
+    -std=c++20 -DSELFDOC_CLASSIC_LAYOUT=1 -Os -ffreestanding -nostdinc -isystem ${windows_compiler_include}
     -isystem ${windows_compiler_include}-fixed -isystem ${windows_headers}
     -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-asynchronous-unwind-tables -fno-unwind-tables
     -fno-stack-protector -ffunction-sections

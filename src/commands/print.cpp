@@ -33,11 +33,32 @@ constexpr FixedArray<uint8_t, print_prompt_size> make_print_prompt()
 }
 
 // The bytes from the text's first byte on, never past the segment's end.
-uint16_t printed_length(const DocumentBlock& block)
+template <typename Words> typename Words::Word printed_length(const BasicDocumentBlock<Words>& block)
 {
-    const size_t room = segment_size - block.segment().layout().text();
-    const uint16_t length = block.document_length();
-    return length < room ? length : static_cast<uint16_t>(room);
+    using Word = typename Words::Word;
+    const size_t room = block.segment().size() - block.segment().layout().template text<Words>();
+    const Word length = block.document_length();
+    return length < room ? length : static_cast<Word>(room);
+}
+
+// The document in one write, as the classic layout has it; the large one's
+// in pieces one write takes, until a write fails or takes nothing.
+template <typename Words> void write_document(BasicViewer<Words>& viewer, FileHandle handle)
+{
+    const uint8_t* text = viewer.segment.data() + viewer.segment.layout().template text<Words>();
+    const typename Words::Word length = printed_length(viewer.block);
+    if constexpr (Words::word_size == 2) {
+        viewer.console.write_file(handle, text, length);
+    } else {
+        for (size_t done = 0; done < length;) {
+            const size_t left = length - done;
+            const auto piece = static_cast<uint16_t>(left < print_piece ? left : print_piece);
+            const int32_t written = viewer.console.write_file(handle, text + done, piece);
+            if (written <= 0)
+                return;
+            done += static_cast<size_t>(written);
+        }
+    }
 }
 
 // Create, or else open for reading and writing.
@@ -52,7 +73,7 @@ const FixedArray<uint8_t, print_prompt_size> print_prompt = make_print_prompt();
 
 namespace {
 
-ResumeAt finish_print(Viewer& viewer, uint8_t ended_by)
+template <typename Words> ResumeAt finish_print(BasicViewer<Words>& viewer, uint8_t ended_by)
 {
     if (ended_by != field_enter)
         return ResumeAt::redraw_all;
@@ -61,20 +82,26 @@ ResumeAt finish_print(Viewer& viewer, uint8_t ended_by)
     FileHandle handle{};
     if (!open_target(viewer.console, name, handle))
         return ResumeAt::redraw_all;
-    viewer.console.write_file(handle, viewer.segment.data() + viewer.segment.layout().text(),
-                              printed_length(viewer.block));
+    write_document(viewer, handle);
     viewer.console.close_file(handle);
     return ResumeAt::redraw_all;
 }
 
 } // namespace
 
-ResumeAt print_document(Viewer& viewer)
+template <typename Words> ResumeAt print_document(BasicViewer<Words>& viewer)
 {
     clear_page_and_title(viewer);
     viewer.console.set_cursor(print_prompt_row, 0);
     viewer.console.display_string(print_prompt.data());
-    return prompt_field(viewer, viewer.target_field, finish_print);
+    return prompt_field(viewer, viewer.target_field, finish_print<Words>);
 }
+
+#if SELFDOC_CLASSIC_LAYOUT
+template ResumeAt print_document(Viewer&);
+#endif
+#if SELFDOC_LARGE_LAYOUT
+template ResumeAt print_document(LargeViewer&);
+#endif
 
 } // namespace selfdoc

@@ -17,6 +17,9 @@ extern const FixedArray<uint8_t, print_prompt_size> print_prompt;
 // The row the prompt starts on; its field comes to row 5, column 9.
 inline constexpr uint8_t print_prompt_row = 2;
 
-ResumeAt print_document(Viewer& viewer);
+// The most bytes one write is handed; a larger document goes in pieces.
+inline constexpr uint16_t print_piece = 0x8000;
+
+template <typename Words> ResumeAt print_document(BasicViewer<Words>& viewer);
 
 } // namespace selfdoc

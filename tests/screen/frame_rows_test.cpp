@@ -47,8 +47,8 @@ TEST(StatusLine, TemplateAndNumbers)
 
     // The comma after End comes back once the numbers shrink again.
     StatusLine wide = status_line_template;
-    fill_status_numbers(wide, 32767, 65535);
-    fill_status_numbers(wide, 1, 1);
+    fill_status_numbers<std::uint16_t>(wide, 32767, 65535);
+    fill_status_numbers<std::uint16_t>(wide, 1, 1);
     EXPECT_EQ(std::string(wide.begin() + 59, wide.end()), "End,Row=0001,Col=001 ");
 }
 
