@@ -1,6 +1,6 @@
 #include "screen/renderer.h"
 
-#include "rules/markup.h"
+#include "rules/markup_tokenizer.h"
 
 namespace selfdoc {
 
@@ -22,11 +22,11 @@ template <typename Words>
 typename Words::Address parse_colour_code(BasicViewer<Words>& viewer, typename Words::Address position)
 {
     using Address = typename Words::Address;
-    const uint8_t high = viewer.block.byte(position);
-    const uint8_t low = viewer.block.byte(static_cast<Address>(position + 1));
-    if (!is_hex_digit(high) || !is_hex_digit(low))
+    const MarkupToken token = draw_token(byte_tilde, viewer.block.byte(position),
+                                         viewer.block.byte(static_cast<Address>(position + 1)));
+    if (token.kind != MarkupKind::colour_code)
         return position;
-    viewer.text_attr = static_cast<uint8_t>(hex_value(high) * 16 + hex_value(low));
+    viewer.text_attr = token.value;
     return static_cast<Address>(position + 2);
 }
 

@@ -49,20 +49,20 @@ Result<Done> write_replacing(const std::string& path, std::span<const std::uint8
 {
     auto temporary = TemporaryFile::beside(path);
     if (!temporary.ok())
-        return Error::about(path, temporary.error()->reason);
+        return temporary.error()->in_file(path);
     TemporaryFile& file = temporary.value();
     if (!write_all(file.fd(), bytes))
         return failed(path, "cannot write", errno);
     if (old) {
         if (const auto taken = take_over(file.fd(), *old, rules); !taken.ok())
-            return Error::about(path, taken.error()->reason);
+            return taken.error()->in_file(path);
     } else if (::fchmod(file.fd(), rules.new_mode & ~current_umask()) != 0) {
         return failed(path, "cannot set its permissions", errno);
     }
     if (::fsync(file.fd()) != 0)
         return failed(path, "cannot write", errno);
     if (const auto placed = file.put_in_place(path); !placed.ok())
-        return Error::about(path, placed.error()->reason);
+        return placed.error()->in_file(path);
     return Done{};
 }
 

@@ -10,14 +10,6 @@ namespace selfdoc {
 
 namespace {
 
-// The error of a step that knows the place but not the file.
-Error in_file(const Error& error, const std::string& file)
-{
-    Error located = error;
-    located.file = file;
-    return located;
-}
-
 std::size_t count_lines(const std::vector<std::uint8_t>& lines)
 {
     return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), 0x0A));
@@ -37,10 +29,10 @@ Result<Document> load_document(const std::string& path, Encoding encoding, std::
     // Only a byte 0x1A in the file ends it; a transcoded arrow is text.
     const auto transcoded = to_cp437(without_end_of_file_byte(bytes), encoding);
     if (!transcoded.ok())
-        return in_file(*transcoded.error(), file);
+        return transcoded.error()->in_file(file);
     auto lines = normalize_document(transcoded.value().bytes);
     if (!lines.ok())
-        return in_file(*lines.error(), file);
+        return lines.error()->in_file(file);
     Document document;
     document.file = file;
     document.input_bytes = bytes.size();

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "rules/code_page_437.h"
-#include "rules/markup.h"
+#include "rules/markup_tokenizer.h"
 #include "rules/utf8.h"
 
 namespace selfdoc {
@@ -94,9 +94,9 @@ Result<std::uint8_t> cp437_byte(char32_t c, LineEndGlyphs line_end_glyphs)
     if (!glyph_byte(c, byte))
         return Error::because(describe_code_point(c) + " has no code page 437 glyph");
     if ((byte == byte_lf || byte == byte_cr) && line_end_glyphs == LineEndGlyphs::refused)
-        return Error::because(describe_code_point(c) + " is the code page 437 glyph of the byte " + byte_name(byte) +
-                         (byte == byte_lf ? " (line feed)" : " (carriage return)") +
-                         ", which ends a line in the viewer: document text cannot hold it");
+        return Error::because(describe_code_point(c) + " is the code page 437 glyph of the byte " +
+                              byte_name(byte) + (byte == byte_lf ? " (line feed)" : " (carriage return)") +
+                              ", which ends a line in the viewer: document text cannot hold it");
     return byte;
 }
 
@@ -109,7 +109,8 @@ Result<Transcoded> from_utf8(std::span<const std::uint8_t> input, LineEndGlyphs 
     for (std::size_t i = 0; i < input.size();) {
         const Utf8Decoded decoded = decode_utf8(input.data() + i, input.size() - i);
         if (decoded.status != Utf8Status::ok)
-            return Error::at_place(place.line, place.column, "the byte " + byte_name(input[i]) + " is not valid UTF-8");
+            return Error::at_place(place.line, place.column,
+                                   "the byte " + byte_name(input[i]) + " is not valid UTF-8");
         const auto byte = cp437_byte(decoded.code_point, line_end_glyphs);
         if (!byte.ok())
             return Error::at_place(place.line, place.column, byte.error()->reason);
