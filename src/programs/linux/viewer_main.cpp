@@ -41,8 +41,8 @@ int viewer_main(char* const* environment)
         report(reason);
         return exit_no_terminal;
     }
-    Segment segment(viewer_segment);
-    Viewer viewer(segment, terminal);
+    BasicSegment<ProgramWords> segment = program_segment();
+    BasicViewer<ProgramWords> viewer(segment, terminal);
     run_viewer(viewer);
     terminal.finish();
     return 0;

@@ -22,8 +22,8 @@ uint32_t windows_viewer_main()
         report_error(reason);
         return exit_no_console;
     }
-    Segment segment(viewer_segment);
-    Viewer viewer(segment, console);
+    BasicSegment<ProgramWords> segment = program_segment();
+    BasicViewer<ProgramWords> viewer(segment, console);
     run_viewer(viewer);
     console.finish();
     return 0;
