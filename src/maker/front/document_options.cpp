@@ -6,7 +6,7 @@ Result<DocumentCommand> parse_document_command(const std::vector<std::string>& a
                                                std::set<std::string> valued,
                                                const std::map<std::string, std::string>& aliases)
 {
-    valued.insert({"--title", "--encoding"});
+    valued.insert({"--title", "--encoding", "--layout"});
     auto parsed = parse_arguments(args, valued, aliases);
     if (!parsed.ok())
         return parsed.failure();
@@ -21,6 +21,11 @@ Result<DocumentCommand> parse_document_command(const std::vector<std::string>& a
         if (!encoding)
             return Error::because("unknown encoding " + *name + " (auto, utf8 or cp437)");
         command.options.encoding = *encoding;
+    }
+    if (const auto name = command.arguments.value("--layout")) {
+        if (*name != "classic" && *name != "large")
+            return Error::because("unknown layout " + *name + " (classic or large)");
+        command.options.layout = *name == "large" ? BlockLayout::large : BlockLayout::classic;
     }
     return command;
 }

@@ -27,7 +27,9 @@ int pack_for(const Target& target, const DocumentOptions& options, const std::st
     if (!prepared.ok())
         return report(*prepared.error());
     print_findings(prepared.value().file, prepared.value().findings);
-    const auto program = target.write(*prepared.value().image);
+    const PreparedDocument& document = prepared.value();
+    const auto program = document.layout == BlockLayout::large ? target.write_large(document.large_image)
+                                                               : target.write(*document.image);
     if (!program.ok())
         return report(*program.error());
     const OutputRules rules{target.executable() ? program_mode : data_mode, target.executable(), false};

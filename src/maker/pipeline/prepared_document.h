@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "maker/codec/block_builder.h"
 #include "maker/base/result.h"
@@ -18,17 +19,23 @@ struct DocumentOptions {
     std::string input;                // a path, or "-" for the standard input
     std::optional<std::string> title; // by default made from the input's name
     Encoding encoding = Encoding::automatic;
+    // The layout --layout forces; by default the classic one when the
+    // document fits it, else the large one where the program has it.
+    std::optional<BlockLayout> layout;
 };
 
 struct PreparedDocument {
     std::string file; // as messages name the input
     Findings findings;
-    std::unique_ptr<SegmentImage> image;
+    BlockLayout layout = BlockLayout::classic;
+    std::unique_ptr<SegmentImage> image; // the classic layout's segment
+    std::vector<std::uint8_t> large_image; // the large layout's, up to its block's end
 };
 
 // layout: where the program keeps the title row and the block, which says
-// the room. read_limit: the most bytes any document input can need.
-Result<PreparedDocument> prepare_document(const DocumentOptions& options, SegmentLayout layout,
+// the room. large: whether the program has the large layout too.
+// read_limit: the most bytes any document input can need.
+Result<PreparedDocument> prepare_document(const DocumentOptions& options, SegmentLayout layout, bool large,
                                           std::size_t read_limit);
 
 // The title row a document gets when none is given: its file name, centred.

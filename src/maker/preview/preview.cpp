@@ -1,5 +1,6 @@
 #include "maker/preview/preview.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -34,15 +35,33 @@ std::optional<PreviewFormat> parse_preview_format(const std::string& name)
     return std::nullopt;
 }
 
-PreviewEnd run_preview(const SegmentImage& image, const std::vector<Key>& keys)
+namespace {
+
+template <typename Words> PreviewEnd run_over(BasicSegment<Words>& segment, const std::vector<Key>& keys)
 {
     auto pc = std::make_unique<MemoryPc>();
     pc->push_keys(keys);
-    auto copy = std::make_unique<SegmentImage>(image);
-    Segment segment(copy->data());
-    Viewer viewer(segment, *pc);
+    BasicViewer<Words> viewer(segment, *pc);
     run_viewer(viewer);
     return PreviewEnd{pc->screen(), viewer_running(viewer)};
+}
+
+} // namespace
+
+PreviewEnd run_preview(const SegmentImage& image, const std::vector<Key>& keys)
+{
+    auto copy = std::make_unique<SegmentImage>(image);
+    Segment segment(copy->data());
+    return run_over(segment, keys);
+}
+
+PreviewEnd run_large_preview(std::span<const std::uint8_t> image, std::size_t segment_bytes,
+                             const std::vector<Key>& keys)
+{
+    std::vector<std::uint8_t> copy(segment_bytes, 0);
+    std::copy(image.begin(), image.end(), copy.begin());
+    LargeSegment segment(copy.data(), segment_bytes);
+    return run_over(segment, keys);
 }
 
 std::string format_screen(const PcScreen& screen, PreviewFormat format)

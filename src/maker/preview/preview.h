@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ struct PreviewEnd {
 
 // Runs the viewer over image until the keys run out or it quits.
 PreviewEnd run_preview(const SegmentImage& image, const std::vector<Key>& keys);
+// The same over a large segment image of the large layout's viewer, mapped
+// as segment_bytes (a power of two that holds it).
+PreviewEnd run_large_preview(std::span<const std::uint8_t> image, std::size_t segment_bytes,
+                             const std::vector<Key>& keys);
 
 std::string format_screen(const PcScreen& screen, PreviewFormat format);
 
