@@ -74,7 +74,7 @@ TEST(Check, TheSizeFirstAndAHundredWarnings)
     for (int i = 0; i < 50000; ++i)
         slips += "~1 ";
     write_whole_file(dir.file("big.txt"), slips + "\n");
-    ProgramRun run = run_mkselfdoc("check " + quoted(dir.file("big.txt")));
+    ProgramRun run = run_mkselfdoc("check --layout classic " + quoted(dir.file("big.txt")));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
               dir.file("big.txt") +
