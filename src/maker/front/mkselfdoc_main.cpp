@@ -39,9 +39,9 @@ namespace selfdoc {
 namespace {
 
 constexpr const char* usage_text =
-    R"(Usage: mkselfdoc pack INPUT -o OUTPUT [--target TARGET] [--title TEXT] [--encoding ENC]
-       mkselfdoc check INPUT [--target TARGET] [--title TEXT] [--encoding ENC]
-       mkselfdoc preview INPUT [--keys KEYS] [--format FORMAT] [--title TEXT] [--encoding ENC]
+    R"(Usage: mkselfdoc pack INPUT -o OUTPUT [--target TARGET] [--layout LAYOUT] [--title TEXT] [--encoding ENC]
+       mkselfdoc check INPUT [--target TARGET] [--layout LAYOUT] [--title TEXT] [--encoding ENC]
+       mkselfdoc preview INPUT [--keys KEYS] [--format FORMAT] [--layout LAYOUT] [--title TEXT] [--encoding ENC]
        mkselfdoc unpack VIEWER [-o TEXT] [--encoding cp437|utf8]
        mkselfdoc info VIEWER
        mkselfdoc [COMMAND] --help | mkselfdoc --version
@@ -49,6 +49,9 @@ constexpr const char* usage_text =
 TARGET: host (the default: this machine's Linux viewer), linux-x86_64,
 linux-arm64, dos, windows, html.
 FORMAT: text, ansi, attrs, html, svg.
+LAYOUT: classic (one 64 KiB segment, 16-bit words) or large (the Linux
+viewers' segment as large as the document, 32-bit words); by default the
+classic one where the document fits it, else the large one.
 
 Commands:
   pack     write OUTPUT: a copy of the selfdoc viewer that shows INPUT.
@@ -74,8 +77,9 @@ Commands:
   unpack   write the document text of a packed viewer or HTML page
            (without its end-of-file line, with LF line ends) to TEXT or the
            standard output.
-  info     print a packed viewer's or HTML page's target, title, text
-           length, line count, jump marks and the room left for a document.
+  info     print a packed viewer's or HTML page's target, title, layout,
+           text length, line count, jump marks and the room left for a
+           document.
 
 INPUT is a text file, or - for the standard input. LF and CR LF both end
 lines; one trailing Ctrl+Z byte is dropped. pack and unpack never replace

@@ -73,7 +73,7 @@ Result<PreparedDocument> prepare_document(const DocumentOptions& options, Segmen
     prepared.layout = block;
     if (document.encoding_note)
         prepared.findings.add(*document.encoding_note);
-    lint_document(document.lines, prepared.findings);
+    lint_document(document.lines, prepared.findings, block == BlockLayout::large);
     if (block == BlockLayout::large) {
         auto built = build_large_segment(document.lines, title.value(), layout);
         if (!built.ok())
