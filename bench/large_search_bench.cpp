@@ -57,7 +57,8 @@ int main(int argc, char** argv)
     }
     const int runs = argc > 2 ? std::stoi(argv[2]) : 5;
     std::ifstream in(argv[1], std::ios::binary);
-    const std::vector<std::uint8_t> input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> input((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
     const auto lines = normalize_document(without_end_of_file_byte(input));
     if (!lines.ok()) {
         std::fprintf(stderr, "%s: %s\n", argv[1], lines.error()->reason.c_str());
@@ -114,10 +115,12 @@ int main(int argc, char** argv)
         figures.wrap.push_back(milliseconds_since(start));
     }
     std::printf("large layout, %zu bytes of text in %d lines, a segment of %zu bytes\n",
-                static_cast<std::size_t>(viewer.block.document_length()), viewer.block.line_count(), segment_bytes);
+                static_cast<std::size_t>(viewer.block.document_length()), viewer.block.line_count(),
+                segment_bytes);
     std::printf("  block built (the line table at pack time): %8.1f ms median of %d\n", median(builds), runs);
     std::printf("  End:                                      %8.3f ms\n", median(ends));
-    std::printf("  search, no hit (every byte read):         %8.1f ms  (budget 100 ms)\n", median(figures.miss));
+    std::printf("  search, no hit (every byte read):         %8.1f ms  (budget 100 ms)\n",
+                median(figures.miss));
     std::printf("  search from line 2, wrapping to line 1:   %8.1f ms\n", median(figures.wrap));
     std::printf("  top line after the wrapping search:       %d\n", viewer.block.top_line());
     return 0;

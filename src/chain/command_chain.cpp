@@ -65,8 +65,7 @@ template <typename Words> void run_chain(BasicViewer<Words>& viewer, ResumeAt po
 template <typename Words> void start_viewer(BasicViewer<Words>& viewer)
 {
     if constexpr (Words::sized_segment)
-        viewer.line_field.capacity =
-            line_field_places(static_cast<uint32_t>(viewer.block.line_count()));
+        viewer.line_field.capacity = line_field_places(static_cast<uint32_t>(viewer.block.line_count()));
     viewer.block.set_top_line(0);
     run_chain(viewer, ResumeAt::restart_view);
 }

@@ -32,10 +32,9 @@ template <typename Words> void jump_to_next_mark(BasicViewer<Words>& viewer, uin
     using Line = typename Words::Line;
     BasicDocumentBlock<Words>& block = viewer.block;
     Address tilde = 0;
-    const Line hit = scan_lines(block, block.top_line(), static_cast<typename Words::Word>(block.column_offset() + 1),
-                                [&block, mark, &tilde](Line, Address from) {
-                                    return find_mark_in_line(block, from, mark, tilde);
-                                });
+    const Line hit = scan_lines(
+        block, block.top_line(), static_cast<typename Words::Word>(block.column_offset() + 1),
+        [&block, mark, &tilde](Line, Address from) { return find_mark_in_line(block, from, mark, tilde); });
     if (hit != no_line) {
         block.set_column_offset(static_cast<Line>(tilde - block.line_start(hit)));
         block.set_top_line(hit);
@@ -55,7 +54,8 @@ template bool find_mark_in_line(const DocumentBlock&, ClassicWords::Address, uin
 template ResumeAt jump_to_mark(Viewer&, uint8_t);
 #endif
 #if SELFDOC_LARGE_LAYOUT
-template bool find_mark_in_line(const LargeDocumentBlock&, LargeWords::Address, uint8_t, LargeWords::Address&);
+template bool find_mark_in_line(const LargeDocumentBlock&, LargeWords::Address, uint8_t,
+                                LargeWords::Address&);
 template ResumeAt jump_to_mark(LargeViewer&, uint8_t);
 #endif
 

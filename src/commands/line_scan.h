@@ -14,7 +14,8 @@ inline constexpr int16_t no_line = -1;
 
 // Bytes before the line's CR.
 template <typename Words>
-[[nodiscard]] typename Words::Word line_length(const BasicDocumentBlock<Words>& block, typename Words::Line line)
+[[nodiscard]] typename Words::Word line_length(const BasicDocumentBlock<Words>& block,
+                                               typename Words::Line line)
 {
     using Word = typename Words::Word;
     typename Words::Address position = block.line_start(line);

@@ -33,7 +33,8 @@ template <typename Words> uint16_t compared_length(const BasicViewer<Words>& vie
 // Whether the rest of the string follows the first byte at position: an
 // attempt. A CR on the way ends it with cr_met.
 template <typename Words>
-bool rest_matches(const BasicViewer<Words>& viewer, typename Words::Address position, uint16_t length, bool& cr_met)
+bool rest_matches(const BasicViewer<Words>& viewer, typename Words::Address position, uint16_t length,
+                  bool& cr_met)
 {
     using Address = typename Words::Address;
     for (uint16_t k = 1; k < length; ++k) {
@@ -66,8 +67,9 @@ ResumeAt scan_for_string(BasicViewer<Words>& viewer, typename Words::Line start_
                          typename Words::Word start_position)
 {
     using Line = typename Words::Line;
-    const Line hit = scan_lines(viewer.block, start_line, start_position,
-                                [&viewer](Line, typename Words::Address from) { return match_in_line(viewer, from); });
+    const Line hit =
+        scan_lines(viewer.block, start_line, start_position,
+                   [&viewer](Line, typename Words::Address from) { return match_in_line(viewer, from); });
     if (hit != no_line) {
         viewer.block.set_column_offset(0);
         viewer.block.set_top_line(hit);
@@ -77,7 +79,8 @@ ResumeAt scan_for_string(BasicViewer<Words>& viewer, typename Words::Line start_
 
 } // namespace
 
-template <typename Words> bool match_in_line(const BasicViewer<Words>& viewer, typename Words::Address position)
+template <typename Words>
+bool match_in_line(const BasicViewer<Words>& viewer, typename Words::Address position)
 {
     const uint8_t first = viewer.search_field.places[0];
     const uint16_t length = compared_length(viewer);
@@ -106,7 +109,8 @@ template <typename Words> ResumeAt finish_find(BasicViewer<Words>& viewer, uint8
     viewer.search_length = length;
     to_capitals(viewer.search_field, length);
     const BasicDocumentBlock<Words>& block = viewer.block;
-    return scan_for_string(viewer, block.top_line(), static_cast<typename Words::Word>(block.column_offset() + 1));
+    return scan_for_string(viewer, block.top_line(),
+                           static_cast<typename Words::Word>(block.column_offset() + 1));
 }
 
 } // namespace

@@ -76,14 +76,12 @@ public:
     using Word = typename Words::Word;
 
     // A classic segment: segment_size bytes.
-    explicit BasicSegment(uint8_t* bytes, SegmentLayout layout = {})
-        requires(!Words::sized_segment)
+    explicit BasicSegment(uint8_t* bytes, SegmentLayout layout = {}) requires(!Words::sized_segment)
         : m_bytes(bytes), m_layout(layout)
     {
     }
     // A large segment of size bytes, a power of two.
-    BasicSegment(uint8_t* bytes, size_t size, SegmentLayout layout = {})
-        requires(Words::sized_segment)
+    BasicSegment(uint8_t* bytes, size_t size, SegmentLayout layout = {}) requires(Words::sized_segment)
         : m_bytes(bytes), m_layout(layout), m_bound{static_cast<uint32_t>(size - 1)}
     {
     }

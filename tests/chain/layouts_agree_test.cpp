@@ -25,9 +25,10 @@ namespace key = test::command_keys;
 // A piece of a line: text, markup, glyphs above 0x7F, digits for marks.
 std::string random_piece(std::mt19937& rng)
 {
-    static const char* const pieces[] = {
-        "alpha", "Beta", "gamma ", " ", "  ", "x", "~1E", "~70", "~#1", "~#5", "~#0", "~~", "~", "#",
-        "12",    "\xB0", "\xC4", "~#",  "ab~#2cd", "~~#3", "The End", "findme", "FindMe"};
+    static const char* const pieces[] = {"alpha",   "Beta", "gamma ",  " ",      "  ",    "x",
+                                         "~1E",     "~70",  "~#1",     "~#5",    "~#0",   "~~",
+                                         "~",       "#",    "12",      "\xB0",   "\xC4",  "~#",
+                                         "ab~#2cd", "~~#3", "The End", "findme", "FindMe"};
     return pieces[std::uniform_int_distribution<std::size_t>(0, std::size(pieces) - 1)(rng)];
 }
 
@@ -70,11 +71,11 @@ std::vector<Key> typed_digits(std::mt19937& rng, int line_count)
 void add_step(std::mt19937& rng, std::vector<Key>& keys, int line_count, bool go_to_line)
 {
     using test::keys::ctrl_home;
-    static const Key moves[] = {test::keys::left, test::keys::right, test::keys::home, test::keys::end,
-                                test::keys::page_up, test::keys::page_down, test::keys::up, test::keys::down,
-                                key::cont};
-    static const Key editing[] = {Key{0x53, 0}, test::keys::left, test::keys::right, Key{0x52, 0},
-                                  test::keys::home, test::keys::end, Key{0x0E, 0x08}, ctrl_home};
+    static const Key moves[] = {test::keys::left, test::keys::right,   test::keys::home,
+                                test::keys::end,  test::keys::page_up, test::keys::page_down,
+                                test::keys::up,   test::keys::down,    key::cont};
+    static const Key editing[] = {Key{0x53, 0},     test::keys::left, test::keys::right, Key{0x52, 0},
+                                  test::keys::home, test::keys::end,  Key{0x0E, 0x08},   ctrl_home};
     const auto pick = [&](auto& table) {
         return table[std::uniform_int_distribution<std::size_t>(0, std::size(table) - 1)(rng)];
     };
@@ -164,8 +165,8 @@ private:
 
 void compare_layouts(const std::string& document, std::mt19937& rng, int steps)
 {
-    const auto lines = normalize_document(
-        {reinterpret_cast<const std::uint8_t*>(document.data()), document.size()});
+    const auto lines =
+        normalize_document({reinterpret_cast<const std::uint8_t*>(document.data()), document.size()});
     ASSERT_TRUE(lines.ok());
     const std::vector<std::uint8_t> title{'T', 'i', 't', 'l', 'e'};
     SegmentImage classic_image{};

@@ -110,7 +110,8 @@ Result<Done> build_segment(std::span<const std::uint8_t> lines, std::span<const 
 }
 
 Result<std::vector<std::uint8_t>> build_large_segment(std::span<const std::uint8_t> lines,
-                                                      std::span<const std::uint8_t> title, SegmentLayout layout)
+                                                      std::span<const std::uint8_t> title,
+                                                      SegmentLayout layout)
 {
     const auto sizes = checked_sizes(lines, title, layout, large_block);
     if (!sizes.ok())

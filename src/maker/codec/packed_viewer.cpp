@@ -30,7 +30,8 @@ Result<std::size_t> large_segment_bytes(std::span<const std::uint8_t> segment)
 {
     if (segment.size() < segment_size_address + large_block.word_bytes)
         return Error::because("the large segment is too short to hold its size");
-    const auto size = static_cast<std::size_t>(read_le(segment, segment_size_address, large_block.word_bytes));
+    const auto size =
+        static_cast<std::size_t>(read_le(segment, segment_size_address, large_block.word_bytes));
     if (size < segment_size || size > largest_large_segment || (size & (size - 1)) != 0 ||
         size < segment.size())
         return Error::because("the large segment's size word says " + std::to_string(size) +

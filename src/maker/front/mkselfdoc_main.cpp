@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "maker/files/standard_streams.h"
 #include "maker/front/command_reports.h"
 #include "maker/front/commands.h"
-#include "maker/files/standard_streams.h"
 #include "maker/front/targets.h"
 
 // The viewers mkselfdoc carries, placed by the build (maker/carried_viewer.S.in).
@@ -126,8 +126,10 @@ Targets carried_targets()
     CarriedViewers viewers;
     viewers.linux_x86_64 = carried(selfdoc_linux_x86_64_viewer, selfdoc_linux_x86_64_viewer_end);
     viewers.linux_arm64 = carried(selfdoc_linux_arm64_viewer, selfdoc_linux_arm64_viewer_end);
-    viewers.linux_x86_64_large = carried(selfdoc_linux_x86_64_large_viewer, selfdoc_linux_x86_64_large_viewer_end);
-    viewers.linux_arm64_large = carried(selfdoc_linux_arm64_large_viewer, selfdoc_linux_arm64_large_viewer_end);
+    viewers.linux_x86_64_large =
+        carried(selfdoc_linux_x86_64_large_viewer, selfdoc_linux_x86_64_large_viewer_end);
+    viewers.linux_arm64_large =
+        carried(selfdoc_linux_arm64_large_viewer, selfdoc_linux_arm64_large_viewer_end);
     viewers.dos = carried(selfdoc_dos_viewer, selfdoc_dos_viewer_end);
     viewers.windows = carried(selfdoc_windows_viewer, selfdoc_windows_viewer_end);
     viewers.html_module = carried(selfdoc_browser_module, selfdoc_browser_module_end);

@@ -30,7 +30,8 @@ int preview_command(const CommandArguments& args, const Targets& targets)
     const PreparedDocument& document = prepared.value();
     const PreviewEnd end =
         document.layout == BlockLayout::large
-            ? run_large_preview(document.large_image, large_segment_size(document.large_image.size()), keys.value())
+            ? run_large_preview(document.large_image, large_segment_size(document.large_image.size()),
+                                keys.value())
             : run_preview(*document.image, keys.value());
     if (picture)
         print_out(screen_picture(end.screen, *picture, end.running));

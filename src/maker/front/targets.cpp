@@ -104,9 +104,8 @@ const Target* Targets::claimed_by(Bytes program) const
 Targets built_in_targets(const CarriedViewers& viewers, std::string_view host_name)
 {
     std::vector<std::unique_ptr<Target>> rows;
-    rows.push_back(
-        linux_target(linux_x86_64_target, elf_machine_x86_64, viewers.linux_x86_64, viewers.linux_x86_64_large,
-                     x86_64_build_hint));
+    rows.push_back(linux_target(linux_x86_64_target, elf_machine_x86_64, viewers.linux_x86_64,
+                                viewers.linux_x86_64_large, x86_64_build_hint));
     rows.push_back(linux_target(linux_arm64_target, elf_machine_aarch64, viewers.linux_arm64,
                                 viewers.linux_arm64_large, arm64_build_hint));
     // A Windows program starts with MZ too: it is told apart first.

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "maker/codec/block_builder.h"
 #include "maker/base/result.h"
+#include "maker/codec/block_builder.h"
 #include "maker/pipeline/encoding.h"
 #include "maker/pipeline/findings.h"
 
@@ -28,7 +28,7 @@ struct PreparedDocument {
     std::string file; // as messages name the input
     Findings findings;
     BlockLayout layout = BlockLayout::classic;
-    std::unique_ptr<SegmentImage> image; // the classic layout's segment
+    std::unique_ptr<SegmentImage> image;   // the classic layout's segment
     std::vector<std::uint8_t> large_image; // the large layout's, up to its block's end
 };
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "maker/codec/block_builder.h"
 #include "console/video/pc_screen.h"
+#include "maker/codec/block_builder.h"
 #include "state/console.h"
 
 namespace selfdoc {

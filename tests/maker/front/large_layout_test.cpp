@@ -89,7 +89,8 @@ TEST(LargeLayout, TheClassicLayoutDoesNotChange)
     TempDir dir;
     write_whole_file(dir.file("doc.txt"), "one\ntwo ~1Ethree\n");
     const std::string keys = " --keys 'End n 2 Enter f T W O Enter Right'";
-    const ProgramRun classic = run_mkselfdoc("preview " + quoted(dir.file("doc.txt")) + keys + " --format attrs");
+    const ProgramRun classic =
+        run_mkselfdoc("preview " + quoted(dir.file("doc.txt")) + keys + " --format attrs");
     ASSERT_EQ(classic.status, 0) << classic.err;
     if (!large_viewer_carried())
         return;
@@ -102,8 +103,8 @@ TEST(LargeLayout, RefusalsNameTheRoomAndTheLayout)
 {
     TempDir dir;
     write_whole_file(dir.file("big.txt"), large_document());
-    ProgramRun run = run_mkselfdoc("pack " + quoted(dir.file("big.txt")) + " --layout wide -o " +
-                                   quoted(dir.file("v")));
+    ProgramRun run =
+        run_mkselfdoc("pack " + quoted(dir.file("big.txt")) + " --layout wide -o " + quoted(dir.file("v")));
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("unknown layout wide (classic or large)"), std::string::npos) << run.err;
     run = run_mkselfdoc("check --target dos --layout large " + quoted(dir.file("big.txt")));
@@ -130,7 +131,8 @@ TEST(LargeLayout, ADamagedLargeProgramIsNamedAsOne)
         GTEST_SKIP() << "this mkselfdoc carries no large layout's viewer";
     TempDir dir;
     write_whole_file(dir.file("big.txt"), large_document());
-    ASSERT_EQ(run_mkselfdoc("pack " + quoted(dir.file("big.txt")) + " -o " + quoted(dir.file("v"))).status, 0);
+    ASSERT_EQ(run_mkselfdoc("pack " + quoted(dir.file("big.txt")) + " -o " + quoted(dir.file("v"))).status,
+              0);
     const std::string packed = read_whole_file(dir.file("v"));
     const std::vector<std::uint8_t> bytes(packed.begin(), packed.end());
     const auto place = find_segment_section(bytes);

@@ -8,8 +8,8 @@
 
 #include "maker/codec/block_builder.h"
 #include "maker/codec/document_text.h"
-#include "maker/formats/elf/elf_section.h"
 #include "maker/file_nodes.h"
+#include "maker/formats/elf/elf_section.h"
 #include "maker/mkselfdoc_run.h"
 
 namespace selfdoc {
@@ -103,7 +103,8 @@ TEST(Pack, ErrorsNameTheFileLeaveNothingAndExitWithOne)
          dir.path() + ": is a directory"},
         {"lone carriage return", quoted(dir.file("bad.txt")) + " -o " + quoted(dir.file("out")),
          dir.file("bad.txt") + ":2:2: a carriage return that does not end the line"},
-        {"document too large", quoted(dir.file("huge.txt")) + " --layout classic -o " + quoted(dir.file("out")),
+        {"document too large",
+         quoted(dir.file("huge.txt")) + " --layout classic -o " + quoted(dir.file("out")),
          dir.file("huge.txt") + ": the document needs 60029 bytes of block for its 60001 bytes in 1 line, "
                                 "but the viewer has room "
                                 "for 58135\n"},

@@ -242,7 +242,8 @@ Result<SectionPlace> find_segment_section(std::span<const std::uint8_t> executab
 }
 
 std::vector<std::uint8_t> make_large_elf_program(std::span<const std::uint8_t> viewer, SectionPlace place,
-                                                 std::span<const std::uint8_t> image, std::size_t segment_bytes)
+                                                 std::span<const std::uint8_t> image,
+                                                 std::size_t segment_bytes)
 {
     constexpr std::size_t page = 0x1000;
     std::vector<std::uint8_t> program(viewer.begin(), viewer.end());

@@ -37,6 +37,7 @@ Result<SectionPlace> find_segment_section(std::span<const std::uint8_t> executab
 // behind the file's end from a page on, its program header mapping it
 // with segment_bytes in memory, its section header naming it.
 std::vector<std::uint8_t> make_large_elf_program(std::span<const std::uint8_t> viewer, SectionPlace place,
-                                                 std::span<const std::uint8_t> image, std::size_t segment_bytes);
+                                                 std::span<const std::uint8_t> image,
+                                                 std::size_t segment_bytes);
 
 } // namespace selfdoc

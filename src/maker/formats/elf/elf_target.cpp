@@ -44,7 +44,8 @@ public:
     // The large viewer, a page of alignment and the largest segment.
     [[nodiscard]] std::size_t largest_program() const override
     {
-        const std::size_t large = m_carried_large.empty() ? 0 : m_carried_large.size() + 0x1000 + largest_large_segment;
+        const std::size_t large =
+            m_carried_large.empty() ? 0 : m_carried_large.size() + 0x1000 + largest_large_segment;
         return std::max(m_carried.size(), large);
     }
     [[nodiscard]] bool claims(Bytes program) const override { return is_elf_file_for(program, m_machine); }
@@ -68,8 +69,8 @@ private:
     Result<SectionPlace> large_place_of(Bytes carried)
     {
         if (carried.empty())
-            return Error::because("this mkselfdoc was built without the large layout's " + std::string(name()) +
-                                  " viewer (a static build makes it)");
+            return Error::because("this mkselfdoc was built without the large layout's " +
+                                  std::string(name()) + " viewer (a static build makes it)");
         const auto place = find_segment_section(carried);
         if (!place.ok())
             return damaged_carried_viewer(name(), *place.error());
