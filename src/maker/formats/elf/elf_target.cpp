@@ -71,7 +71,7 @@ private:
         if (carried.empty())
             return Error::because("this mkselfdoc was built without the large layout's " +
                                   std::string(name()) + " viewer (a static build makes it)");
-        const auto place = find_segment_section(carried);
+        auto place = find_segment_section(carried);
         if (!place.ok())
             return damaged_carried_viewer(name(), *place.error());
         if (!place.value().large)
