@@ -109,7 +109,7 @@ Targets built_in_targets(const CarriedViewers& viewers, std::string_view host_na
     rows.push_back(linux_target(linux_arm64_target, elf_machine_aarch64, viewers.linux_arm64,
                                 viewers.linux_arm64_large, arm64_build_hint));
     // A Windows program starts with MZ too: it is told apart first.
-    rows.push_back(windows_target(viewers.windows));
+    rows.push_back(windows_target(viewers.windows, viewers.windows_large));
     rows.push_back(dos_target(viewers.dos));
     rows.push_back(
         html_target({viewers.html_module, text_of(viewers.html_script), text_of(viewers.html_style)}));

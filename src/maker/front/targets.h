@@ -25,6 +25,7 @@ struct CarriedViewers {
     Bytes linux_arm64_large;
     Bytes dos;         // the DOS viewer's load module
     Bytes windows;     // the Windows console viewer
+    Bytes windows_large;
     Bytes html_module; // the browser viewer's WebAssembly module
     Bytes html_script; // and the script and style of its page
     Bytes html_style;
