@@ -11,6 +11,7 @@
 #include "commands/print.h"
 #include "commands/scrolling.h"
 #include "commands/text_search.h"
+#include "rules/fixed_array.h"
 #include "rules/scan_codes.h"
 #include "state/resume_point.h"
 #include "state/viewer.h"
@@ -74,6 +75,24 @@ template <typename T, T CommandRow::*Column> struct CommandColumn {
 // position.
 inline constexpr CommandColumn<uint8_t, &CommandRow::scan> command_keys{};
 inline constexpr CommandColumn<CommandHandler, &CommandRow::handler> command_handlers{};
+
+// The scan codes of the commands, the same in either layout's table, read
+// at compile time: whether a key is a command asks nothing of a layout.
+inline constexpr FixedArray<uint8_t, command_count> command_scan_codes = [] {
+    FixedArray<uint8_t, command_count> scans{};
+    for (size_t position = 0; position < command_count; ++position)
+        scans[position] = command_table[position].scan;
+    return scans;
+}();
+
+[[nodiscard]] constexpr bool is_command_scan(uint8_t scan)
+{
+    for (size_t position = 0; position < command_count; ++position) {
+        if (command_scan_codes[position] == scan)
+            return true;
+    }
+    return false;
+}
 
 // The row of the command a scan code starts; nullptr for a key that is no
 // command.

@@ -172,7 +172,7 @@ bool viewer_uses_key(Key key)
 {
     if (key.scan == scan::none)
         return false;
-    return command_for_scan(key.scan) != nullptr || field_uses_key(key);
+    return is_command_scan(key.scan) || field_uses_key(key);
 }
 
 } // namespace selfdoc

@@ -32,6 +32,8 @@ extern "C" const std::uint8_t selfdoc_windows_large_viewer[];
 extern "C" const std::uint8_t selfdoc_windows_large_viewer_end[];
 extern "C" const std::uint8_t selfdoc_browser_module[];
 extern "C" const std::uint8_t selfdoc_browser_module_end[];
+extern "C" const std::uint8_t selfdoc_browser_large_module[];
+extern "C" const std::uint8_t selfdoc_browser_large_module_end[];
 extern "C" const std::uint8_t selfdoc_page_script[];
 extern "C" const std::uint8_t selfdoc_page_script_end[];
 extern "C" const std::uint8_t selfdoc_page_style[];
@@ -51,8 +53,8 @@ constexpr const char* usage_text =
 TARGET: host (the default: this machine's Linux viewer), linux-x86_64,
 linux-arm64, dos, windows, html.
 FORMAT: text, ansi, attrs, html, svg.
-LAYOUT: classic (one 64 KiB segment, 16-bit words) or large (the Linux and
-Windows viewers' segment as large as the document, 32-bit words); by default the
+LAYOUT: classic (one 64 KiB segment, 16-bit words) or large (a segment as
+large as the document, 32-bit words; not for dos); by default the
 classic one where the document fits it, else the large one.
 
 Commands:
@@ -136,6 +138,7 @@ Targets carried_targets()
     viewers.windows = carried(selfdoc_windows_viewer, selfdoc_windows_viewer_end);
     viewers.windows_large = carried(selfdoc_windows_large_viewer, selfdoc_windows_large_viewer_end);
     viewers.html_module = carried(selfdoc_browser_module, selfdoc_browser_module_end);
+    viewers.html_large_module = carried(selfdoc_browser_large_module, selfdoc_browser_large_module_end);
     viewers.html_script = carried(selfdoc_page_script, selfdoc_page_script_end);
     viewers.html_style = carried(selfdoc_page_style, selfdoc_page_style_end);
     return built_in_targets(viewers, SELFDOC_HOST_TARGET);

@@ -27,6 +27,7 @@ struct CarriedViewers {
     Bytes windows;     // the Windows console viewer
     Bytes windows_large;
     Bytes html_module; // the browser viewer's WebAssembly module
+    Bytes html_large_module;
     Bytes html_script; // and the script and style of its page
     Bytes html_style;
 };

@@ -6,6 +6,7 @@
 #include "console/wasm/browser_console.h"
 #include "console/wasm/event_keys.h"
 #include "console/wasm/page_services.h"
+#include "document/viewer_segment.h"
 #include "rules/code_page_437.h"
 #include "state/segment.h"
 #include "state/viewer.h"
@@ -33,8 +34,14 @@ public:
     void close_output() override { page_close_output(); }
 };
 
-// The page writes the document's pieces here before the start.
+// The page writes the document's pieces here before the start. A large
+// layout's segment larger than this lies in memory the module grows.
 alignas(16) uint8_t segment_image[segment_size];
+uint8_t* segment_base = segment_image;
+#if SELFDOC_LARGE_LAYOUT && !SELFDOC_CLASSIC_LAYOUT
+size_t segment_length = segment_size;
+constexpr size_t wasm_page = 0x10000;
+#endif
 // KeyboardEvent.code, written by the page before key_for_event.
 constexpr size_t event_code_capacity = 32;
 char event_code[event_code_capacity + 1];
@@ -46,10 +53,19 @@ BrowserConsole& browser_console()
     return console;
 }
 
-Viewer& browser_viewer()
+BasicSegment<ProgramWords> page_segment()
 {
-    static Segment segment(segment_image);
-    static Viewer viewer(segment, browser_console());
+#if SELFDOC_LARGE_LAYOUT && !SELFDOC_CLASSIC_LAYOUT
+    return BasicSegment<ProgramWords>(segment_base, segment_length);
+#else
+    return BasicSegment<ProgramWords>(segment_base);
+#endif
+}
+
+BasicViewer<ProgramWords>& browser_viewer()
+{
+    static BasicSegment<ProgramWords> segment = page_segment();
+    static BasicViewer<ProgramWords> viewer(segment, browser_console());
     return viewer;
 }
 
@@ -68,8 +84,26 @@ extern "C" {
 
 uint8_t* segment_bytes()
 {
-    return selfdoc::segment_image;
+    return selfdoc::segment_base;
 }
+
+#if SELFDOC_LARGE_LAYOUT && !SELFDOC_CLASSIC_LAYOUT
+// The large layout's segment of size bytes (a power of two), before the
+// start: the module's own up to 64 KiB, memory grown for a larger one. 0
+// when the browser gives no more memory.
+uint8_t* reserve_segment(uint32_t size)
+{
+    using namespace selfdoc;
+    if (size <= segment_size)
+        return segment_base;
+    const size_t grown = __builtin_wasm_memory_grow(0, size / wasm_page);
+    if (grown == static_cast<size_t>(-1))
+        return nullptr;
+    segment_base = reinterpret_cast<uint8_t*>(grown * wasm_page);
+    segment_length = size;
+    return segment_base;
+}
+#endif
 
 // Draws the first screen.
 void start()

@@ -129,7 +129,11 @@
 
   const start = ({ instance }) => {
     viewer = instance.exports;
-    const segment = new Uint8Array(viewer.memory.buffer, viewer.segment_bytes(), segmentSize);
+    // A large layout's page says its segment's size; the module finds room.
+    const size = Number(byId("viewer-module").dataset.segmentSize || segmentSize);
+    const base = viewer.reserve_segment ? viewer.reserve_segment(size) : viewer.segment_bytes();
+    if (!base) throw new Error("no memory for a segment of " + size + " bytes");
+    const segment = new Uint8Array(viewer.memory.buffer, base, size);
     segment.fill(0);
     for (const piece of document.querySelectorAll("script.segment-piece"))
       segment.set(fromBase64(piece.textContent), Number(piece.dataset.address));

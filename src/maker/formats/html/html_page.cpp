@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdio>
 
+#include "maker/codec/packed_viewer.h"
 #include "maker/codec/segment_view.h"
 #include "maker/pipeline/encoding.h"
 #include "maker/web/base64.h"
@@ -15,7 +16,7 @@ namespace selfdoc {
 
 namespace {
 
-constexpr std::string_view module_open = R"(<script type="application/wasm" id="viewer-module">)";
+constexpr std::string_view module_open = R"(<script type="application/wasm" id="viewer-module")";
 constexpr std::string_view piece_open =
     R"(<script type="application/octet-stream" class="segment-piece" data-address=")";
 constexpr std::string_view script_close = "</script>";
@@ -33,15 +34,15 @@ std::string hash_source(std::string_view text)
     return "'sha256-" + base64_encoded(digest) + "'";
 }
 
-std::string hex_address(Address address)
+std::string hex_address(std::size_t address)
 {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%04X", address);
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%04zX", address);
     return text;
 }
 
 // The title row's text without the blanks around it, as the page's title.
-std::string page_title(const SegmentImage& image)
+std::string page_title(std::span<const std::uint8_t> image)
 {
     const std::string title = shown_title({image.begin() + title_line_address + 1, title_text_length});
     return title.empty() ? "selfdoc" : html_escaped(title);
@@ -55,22 +56,25 @@ std::string piece_element(const SegmentPiece& piece)
 
 } // namespace
 
-std::vector<SegmentPiece> used_pieces(const SegmentImage& image)
+std::vector<SegmentPiece> used_pieces(std::span<const std::uint8_t> image)
 {
     const auto piece = [&image](std::size_t address, std::size_t length) {
-        const std::size_t end = std::min(address + length, segment_size);
-        return SegmentPiece{static_cast<Address>(address),
+        const std::size_t end = std::min(address + length, image.size());
+        return SegmentPiece{address,
                             {image.begin() + static_cast<std::ptrdiff_t>(address),
                              image.begin() + static_cast<std::ptrdiff_t>(end)}};
     };
-    const auto view = SegmentView::read(image);
+    const bool large = is_large_segment(image);
+    const auto view = SegmentView::read(image, {}, large ? large_block : classic_block);
     assert(view.ok());
     const std::size_t block = view.value().block().size();
-    return {piece(signature_address, signature_length), piece(title_line_address, title_line_length),
+    const std::size_t signature =
+        large ? segment_size_address + large_block.word_bytes - signature_address : signature_length;
+    return {piece(signature_address, signature), piece(title_line_address, title_line_length),
             piece(block_address, block)};
 }
 
-std::string html_page(const SegmentImage& image, const PageParts& parts)
+std::string html_page(std::span<const std::uint8_t> image, const PageParts& parts)
 {
     const std::string style = std::string(parts.style) + palette_rules();
     std::string page = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n";
@@ -83,7 +87,11 @@ std::string html_page(const SegmentImage& image, const PageParts& parts)
     page += "<p id=\"ended\" hidden></p>\n<pre id=\"printed\"></pre>\n";
     page += "<noscript><p>This document is shown by a viewer that needs JavaScript and "
             "WebAssembly.</p></noscript>\n";
-    page += std::string(module_open) + base64_encoded(parts.module) + std::string(script_close) + "\n";
+    const bool large = is_large_segment(image);
+    const std::string segment_words =
+        large ? " data-segment-size=\"" + std::to_string(large_segment_bytes(image).value()) + "\"" : "";
+    page += std::string(module_open) + segment_words + ">" +
+            base64_encoded(large ? parts.large_module : parts.module) + std::string(script_close) + "\n";
     for (const SegmentPiece& piece : used_pieces(image))
         page += piece_element(piece);
     page += "<script>" + std::string(parts.script) + "</script>\n</body>\n</html>\n";
@@ -122,9 +130,10 @@ Error refused(std::string reason)
 Result<Done> check_module(std::string_view page)
 {
     const std::size_t open = page.find(module_open);
+    const std::size_t content = open == std::string_view::npos ? open : page.find('>', open);
     std::string_view text;
     std::vector<std::uint8_t> module;
-    if (open == std::string_view::npos || !element_text(page, open + module_open.size(), text) ||
+    if (content == std::string_view::npos || !element_text(page, content + 1, text) ||
         !base64_decoded(text, module) || module.size() < sizeof wasm_magic ||
         !std::equal(std::begin(wasm_magic), std::end(wasm_magic), module.begin()))
         return refused("is not a selfdoc HTML document (it holds no viewer module)");
@@ -142,18 +151,18 @@ int hex_digit(char c)
     return -1;
 }
 
-// "0x" and one to four hex digits, then the end of the attribute.
-bool parse_address(std::string_view text, Address& address, std::size_t& length)
+// "0x" and one to eight hex digits, then the end of the attribute.
+bool parse_address(std::string_view text, std::size_t& address, std::size_t& length)
 {
     if (text.substr(0, 2) != "0x")
         return false;
     std::size_t at = 2;
-    unsigned value = 0;
-    for (; at < text.size() && at < 6 && hex_digit(text[at]) >= 0; ++at)
-        value = value * 16 + static_cast<unsigned>(hex_digit(text[at]));
+    std::size_t value = 0;
+    for (; at < text.size() && at < 10 && hex_digit(text[at]) >= 0; ++at)
+        value = value * 16 + static_cast<std::size_t>(hex_digit(text[at]));
     if (at == 2 || text.substr(at, 2) != "\">")
         return false;
-    address = static_cast<Address>(value);
+    address = value;
     length = at + 2;
     return true;
 }
@@ -168,16 +177,13 @@ Result<std::vector<SegmentPiece>> read_pieces(std::string_view page)
         SegmentPiece piece;
         std::size_t address_length = 0;
         if (!parse_address(page.substr(address_at), piece.address, address_length))
-            return refused("a segment piece has no address of one to four hex digits");
+            return refused("a segment piece has no address of one to eight hex digits");
         std::string_view text;
         const std::string where = "the segment piece at " + hex_address(piece.address);
         if (!element_text(page, address_at + address_length, text))
             return refused(where + " is not closed");
         if (!base64_decoded(text, piece.bytes))
             return refused(where + " is not base64");
-        if (piece.address + piece.bytes.size() > segment_size)
-            return refused(where + " (" + std::to_string(piece.bytes.size()) +
-                           " bytes) runs past the segment's end");
         pieces.push_back(std::move(piece));
     }
     if (pieces.empty())
@@ -185,26 +191,42 @@ Result<std::vector<SegmentPiece>> read_pieces(std::string_view page)
     return pieces;
 }
 
-Result<Done> place_pieces(std::vector<SegmentPiece> pieces, SegmentImage& image)
+Result<std::vector<std::uint8_t>> place_pieces(std::vector<SegmentPiece> pieces)
 {
     std::sort(pieces.begin(), pieces.end(),
               [](const SegmentPiece& a, const SegmentPiece& b) { return a.address < b.address; });
-    image.fill(0);
+    // The signature's piece says the layout, and so the segment's end.
+    const auto signature = std::find_if(pieces.begin(), pieces.end(), [](const SegmentPiece& piece) {
+        return piece.address == signature_address;
+    });
+    const bool large = signature != pieces.end() && signature->bytes.size() >= signature_length &&
+                       std::equal(large_segment_signature, large_segment_signature + signature_length,
+                                  signature->bytes.begin());
+    const std::size_t limit = large ? largest_large_segment : segment_size;
+    std::size_t end = segment_size;
+    for (const SegmentPiece& piece : pieces) {
+        if (piece.address + piece.bytes.size() > limit)
+            return refused("the segment piece at " + hex_address(piece.address) + " (" +
+                           std::to_string(piece.bytes.size()) + " bytes) runs past the segment's end");
+        end = std::max(end, piece.address + piece.bytes.size());
+    }
+    std::vector<std::uint8_t> image(end, 0);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         if (i > 0 && pieces[i - 1].address + pieces[i - 1].bytes.size() > pieces[i].address)
             return refused("the segment pieces at " + hex_address(pieces[i - 1].address) + " and " +
                            hex_address(pieces[i].address) + " overlap");
-        std::copy(pieces[i].bytes.begin(), pieces[i].bytes.end(), image.begin() + pieces[i].address);
+        std::copy(pieces[i].bytes.begin(), pieces[i].bytes.end(),
+                  image.begin() + static_cast<std::ptrdiff_t>(pieces[i].address));
     }
-    if (!std::equal(segment_signature, segment_signature + signature_length,
-                    image.begin() + signature_address))
+    if (!large && !std::equal(segment_signature, segment_signature + signature_length,
+                              image.begin() + signature_address))
         return refused("the page's segment carries no selfdoc signature");
-    return Done{};
+    return image;
 }
 
 } // namespace
 
-Result<Done> read_html_page(std::span<const std::uint8_t> bytes, SegmentImage& image)
+Result<std::vector<std::uint8_t>> read_html_segment(std::span<const std::uint8_t> bytes)
 {
     const std::string_view page(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (const auto module = check_module(page); !module.ok())
@@ -212,7 +234,18 @@ Result<Done> read_html_page(std::span<const std::uint8_t> bytes, SegmentImage& i
     auto pieces = read_pieces(page);
     if (!pieces.ok())
         return pieces.failure();
-    return place_pieces(std::move(pieces.value()), image);
+    return place_pieces(std::move(pieces.value()));
+}
+
+Result<Done> read_html_page(std::span<const std::uint8_t> bytes, SegmentImage& image)
+{
+    const auto segment = read_html_segment(bytes);
+    if (!segment.ok())
+        return segment.failure();
+    if (segment.value().size() != segment_size)
+        return refused("the page holds a large layout's segment");
+    std::copy(segment.value().begin(), segment.value().end(), image.begin());
+    return Done{};
 }
 
 } // namespace selfdoc

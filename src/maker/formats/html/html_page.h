@@ -21,13 +21,14 @@ namespace selfdoc {
 // What every page holds besides its document, as mkselfdoc carries it.
 struct PageParts {
     std::span<const std::uint8_t> module; // the viewer's WebAssembly module
+    std::span<const std::uint8_t> large_module; // the large layout's, or empty
     std::string_view script;              // the page's script
     std::string_view style;               // the page's style sheet, before the palette's rules
 };
 
 // A piece of a segment image: the bytes from an address on.
 struct SegmentPiece {
-    Address address = 0;
+    std::size_t address = 0;
     std::vector<std::uint8_t> bytes;
 };
 
@@ -35,10 +36,13 @@ struct SegmentPiece {
 // document block up to the end of its line table, at the places the host
 // viewer keeps them (the browser viewer keeps them there too). Every other
 // byte of a segment image is 0.
-std::vector<SegmentPiece> used_pieces(const SegmentImage& image);
+// A large layout's image (up to the end of its block) gives the same
+// pieces, its signature's with the size word behind it.
+std::vector<SegmentPiece> used_pieces(std::span<const std::uint8_t> image);
 
-// The page that shows image.
-std::string html_page(const SegmentImage& image, const PageParts& parts);
+// The page that shows image, of either layout: a large one's page holds
+// the large layout's module, told the segment's size.
+std::string html_page(std::span<const std::uint8_t> image, const PageParts& parts);
 
 // Whether bytes begin as an HTML document does (with its doctype).
 bool is_html_page(std::span<const std::uint8_t> bytes);
@@ -48,5 +52,9 @@ bool is_html_page(std::span<const std::uint8_t> bytes);
 // overlap, and the signature is there. The error names no file; image is
 // then in no particular state.
 Result<Done> read_html_page(std::span<const std::uint8_t> page, SegmentImage& image);
+
+// The same for either layout: the classic one's 64 KiB, a large one's image
+// up to the end of its last piece.
+Result<std::vector<std::uint8_t>> read_html_segment(std::span<const std::uint8_t> page);
 
 } // namespace selfdoc

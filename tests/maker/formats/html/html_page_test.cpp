@@ -17,7 +17,7 @@ namespace selfdoc {
 namespace {
 
 const std::vector<std::uint8_t> module{0x00, 'a', 's', 'm', 0x01, 0x00, 0x00, 0x00};
-const PageParts parts{module, "start();", "body{margin:0}"};
+const PageParts parts{module, {}, "start();", "body{margin:0}"};
 
 std::vector<std::uint8_t> bytes_of(const std::string& text)
 {
@@ -140,8 +140,9 @@ TEST(HtmlPage, DamagedPagesAreRefusedWithTheReason)
          "is not a selfdoc HTML document (it holds no viewer module)"},
         {replaced(base64_encoded(module), "AAAA"),
          "is not a selfdoc HTML document (it holds no viewer module)"},
-        {replaced("0x0A7D", "0xZZ"), "a segment piece has no address of one to four hex digits"},
-        {replaced("0x0A7D", "0x10000"), "a segment piece has no address of one to four hex digits"},
+        {replaced("0x0A7D", "0xZZ"), "a segment piece has no address of one to eight hex digits"},
+        {replaced("0x0A7D", "0x123456789"), "a segment piece has no address of one to eight hex digits"},
+        {replaced("0x0A7D", "0x10000"), "the segment piece at 0x10000 (80 bytes) runs past the segment's end"},
         {replaced(block_piece, "data-address=\"0x0CE9\">!"), "the segment piece at 0x0CE9 is not base64"},
         {page.substr(0, block_at + 8), "the segment piece at 0x0CE9 is not closed"},
         {replaced("0x0CE9", "0xFFF0"), "the segment piece at 0xFFF0 (" + std::to_string(block.size()) +
