@@ -5,8 +5,8 @@ are absent) packed in the large layout.
 
 A benchmark, not a test: it prints figures and asserts nothing.
 
-  - pack: the time of mkselfdoc pack (median of --runs), and the program's
-    size next to the document's;
+  - pack: the time of mkselfdoc pack (median of --runs), and the sizes of
+    the Linux and Windows programs and of the page next to the document's;
   - the first screen in an 80 x 25 pseudo-terminal, from the spawn to the
     last byte of the first burst, for the large document and for a small
     one in the same large viewer and in the classic viewer (medians);
@@ -119,6 +119,13 @@ def main():
           f"({os.path.getsize(large) - document_bytes:+,} next to the document)")
     info = subprocess.run([args.mkselfdoc, "info", large], check=True, capture_output=True, text=True).stdout
     print("  " + next(line for line in info.splitlines() if line.startswith("layout:")))
+    for target, name in (("windows", "LARGE.EXE"), ("html", "large.html")):
+        output = os.path.join(work.name, name)
+        run = subprocess.run([args.mkselfdoc, "pack", large_source, "--target", target, "-o", output],
+                             capture_output=True)
+        if run.returncode == 0:
+            print(f"  {target + ':':21s} {os.path.getsize(output):,} bytes "
+                  f"({os.path.getsize(output) / document_bytes:.2f}x the document)")
 
     env = program_env(work.name)
     print("first screen, median of", args.runs, "runs:")

@@ -135,7 +135,7 @@ void check_unpacked(const SegmentImage& image, Bytes lines)
 }
 
 constexpr std::uint8_t module[] = {0x00, 'a', 's', 'm', 0x01, 0x00, 0x00, 0x00};
-const PageParts page_parts{module, "start();", "body{}"};
+const PageParts page_parts{module, {}, "start();", "body{}"};
 
 void check_page_round_trip(const SegmentImage& image)
 {

@@ -47,7 +47,7 @@ uint8_t* put_text(uint8_t* out, const char* text)
 
 // The key list back whole, then, when the numbers begin left of the comma
 // after "End", cut back behind the last comma that stays clear of them.
-void shorten_key_list(StatusLine& status_line, int numbers_start)
+[[maybe_unused]] void shorten_key_list(StatusLine& status_line, int numbers_start)
 {
     for (int column = 0; column < status_numbers_column; ++column)
         status_line[column] = status_line_template[column];
