@@ -111,9 +111,8 @@ Targets built_in_targets(const CarriedViewers& viewers, std::string_view host_na
     // A Windows program starts with MZ too: it is told apart first.
     rows.push_back(windows_target(viewers.windows, viewers.windows_large));
     rows.push_back(dos_target(viewers.dos));
-    rows.push_back(
-        html_target({viewers.html_module, viewers.html_large_module, text_of(viewers.html_script),
-                     text_of(viewers.html_style)}));
+    rows.push_back(html_target({viewers.html_module, viewers.html_large_module, text_of(viewers.html_script),
+                                text_of(viewers.html_style)}));
     return Targets(std::move(rows), host_name);
 }
 

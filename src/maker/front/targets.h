@@ -23,8 +23,8 @@ struct CarriedViewers {
     Bytes linux_arm64;
     Bytes linux_x86_64_large; // the large layout's
     Bytes linux_arm64_large;
-    Bytes dos;         // the DOS viewer's load module
-    Bytes windows;     // the Windows console viewer
+    Bytes dos;     // the DOS viewer's load module
+    Bytes windows; // the Windows console viewer
     Bytes windows_large;
     Bytes html_module; // the browser viewer's WebAssembly module
     Bytes html_large_module;

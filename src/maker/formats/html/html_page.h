@@ -12,18 +12,18 @@
 #include <string_view>
 #include <vector>
 
-#include "maker/codec/block_builder.h"
 #include "maker/base/result.h"
+#include "maker/codec/block_builder.h"
 #include "state/segment.h"
 
 namespace selfdoc {
 
 // What every page holds besides its document, as mkselfdoc carries it.
 struct PageParts {
-    std::span<const std::uint8_t> module; // the viewer's WebAssembly module
+    std::span<const std::uint8_t> module;       // the viewer's WebAssembly module
     std::span<const std::uint8_t> large_module; // the large layout's, or empty
-    std::string_view script;              // the page's script
-    std::string_view style;               // the page's style sheet, before the palette's rules
+    std::string_view script;                    // the page's script
+    std::string_view style;                     // the page's style sheet, before the palette's rules
 };
 
 // A piece of a segment image: the bytes from an address on.

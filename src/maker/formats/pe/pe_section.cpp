@@ -195,7 +195,11 @@ Result<PeSegment> large_segment(std::span<const std::uint8_t> program, std::size
     if (checksum != 0 && checksum != pe_checksum(program, checksum_offset))
         return damaged("the PE checksum does not match the file (the program is damaged)");
     PeSegment place;
-    place.section = SectionPlace{section.raw_offset, section.raw_size, true, section.virtual_size, 0,
+    place.section = SectionPlace{section.raw_offset,
+                                 section.raw_size,
+                                 true,
+                                 section.virtual_size,
+                                 0,
                                  header_of(program, table, count, section.raw_offset)};
     place.checksum_offset = checksum_offset;
     place.image_size_offset = optional + optional_size_of_image;
@@ -218,14 +222,17 @@ std::size_t aligned(std::size_t value, std::size_t alignment)
 } // namespace
 
 std::vector<std::uint8_t> make_large_pe_program(std::span<const std::uint8_t> carried, const PeSegment& place,
-                                                std::span<const std::uint8_t> image, std::size_t segment_bytes)
+                                                std::span<const std::uint8_t> image,
+                                                std::size_t segment_bytes)
 {
     const SectionPlace& section = place.section;
-    std::vector<std::uint8_t> program(carried.begin(), carried.begin() + static_cast<std::ptrdiff_t>(section.offset));
+    std::vector<std::uint8_t> program(carried.begin(),
+                                      carried.begin() + static_cast<std::ptrdiff_t>(section.offset));
     program.insert(program.end(), image.begin(), image.end());
     program.resize(section.offset + aligned(image.size(), place.file_alignment), 0);
     const std::uint32_t address = dword_at(program, section.section_header + 12);
-    put_dword(program, section.section_header + section_virtual_size, static_cast<std::uint32_t>(segment_bytes));
+    put_dword(program, section.section_header + section_virtual_size,
+              static_cast<std::uint32_t>(segment_bytes));
     put_dword(program, section.section_header + section_raw_size,
               static_cast<std::uint32_t>(program.size() - section.offset));
     put_dword(program, place.image_size_offset,

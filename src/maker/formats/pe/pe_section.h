@@ -45,6 +45,7 @@ std::uint32_t pe_checksum(std::span<const std::uint8_t> program, std::size_t che
 // file alignment), segment_bytes of it in memory, the image's size and
 // the checksum made right.
 std::vector<std::uint8_t> make_large_pe_program(std::span<const std::uint8_t> carried, const PeSegment& place,
-                                                std::span<const std::uint8_t> image, std::size_t segment_bytes);
+                                                std::span<const std::uint8_t> image,
+                                                std::size_t segment_bytes);
 
 } // namespace selfdoc

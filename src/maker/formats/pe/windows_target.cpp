@@ -47,7 +47,8 @@ public:
     // The large viewer and the largest segment.
     [[nodiscard]] std::size_t largest_program() const override
     {
-        const std::size_t large = m_carried_large.empty() ? 0 : m_carried_large.size() + largest_large_segment;
+        const std::size_t large =
+            m_carried_large.empty() ? 0 : m_carried_large.size() + largest_large_segment;
         return std::max(m_carried.size(), large);
     }
     [[nodiscard]] bool claims(Bytes program) const override { return claims_pe_program(program); }
@@ -76,8 +77,8 @@ private:
         if (!place.ok())
             return damaged_carried_viewer(name(), *place.error());
         if (!place.value().section.large || !place.value().last)
-            return damaged_carried_viewer(name(),
-                                          Error::because("its large viewer's segment is not its last section"));
+            return damaged_carried_viewer(
+                name(), Error::because("its large viewer's segment is not its last section"));
         return place;
     }
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "maker/codec/document_text.h"
-#include "maker/web/base64.h"
 #include "maker/codec/packed_viewer.h"
+#include "maker/web/base64.h"
 #include "maker/web/sha256.h"
 
 namespace selfdoc {
@@ -142,7 +142,8 @@ TEST(HtmlPage, DamagedPagesAreRefusedWithTheReason)
          "is not a selfdoc HTML document (it holds no viewer module)"},
         {replaced("0x0A7D", "0xZZ"), "a segment piece has no address of one to eight hex digits"},
         {replaced("0x0A7D", "0x123456789"), "a segment piece has no address of one to eight hex digits"},
-        {replaced("0x0A7D", "0x10000"), "the segment piece at 0x10000 (80 bytes) runs past the segment's end"},
+        {replaced("0x0A7D", "0x10000"),
+         "the segment piece at 0x10000 (80 bytes) runs past the segment's end"},
         {replaced(block_piece, "data-address=\"0x0CE9\">!"), "the segment piece at 0x0CE9 is not base64"},
         {page.substr(0, block_at + 8), "the segment piece at 0x0CE9 is not closed"},
         {replaced("0x0CE9", "0xFFF0"), "the segment piece at 0xFFF0 (" + std::to_string(block.size()) +
