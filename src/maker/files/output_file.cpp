@@ -91,7 +91,9 @@ Result<Done> write_in_place(const std::string& path, std::span<const std::uint8_
 Result<Done> write_standard_output_whole(std::span<const std::uint8_t> bytes, const OutputRules& rules)
 {
     if (!rules.terminal_allowed && ::isatty(STDOUT_FILENO))
-        return Error::about(standard_output_name, "is a terminal; a program is written to a file or a pipe (redirect the standard output)");
+        return Error::about(
+            standard_output_name,
+            "is a terminal; a program is written to a file or a pipe (redirect the standard output)");
     if (!write_all(STDOUT_FILENO, bytes))
         return failed(standard_output_name, "cannot write", errno);
     return Done{};

@@ -49,11 +49,12 @@ Result<std::vector<std::uint8_t>> make_title(const std::string& text, Encoding e
     const auto transcoded = to_cp437(input, encoding, LineEndGlyphs::kept);
     if (!transcoded.ok())
         return Error::about("--title", "character " + std::to_string(transcoded.error()->column) + ": " +
-                         transcoded.error()->reason);
+                                           transcoded.error()->reason);
     const std::vector<std::uint8_t>& bytes = transcoded.value().bytes;
     if (bytes.size() > title_text_length)
-        return Error::about("--title", "has " + std::to_string(bytes.size()) + " characters; the title row holds " +
-                         std::to_string(title_text_length));
+        return Error::about("--title", "has " + std::to_string(bytes.size()) +
+                                           " characters; the title row holds " +
+                                           std::to_string(title_text_length));
     // Control characters as typed are refused; a glyph such as the smiling
     // face stands for a low byte of the code page and is welcome.
     const bool control = std::any_of(input.begin(), input.end(),

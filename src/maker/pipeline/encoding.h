@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "maker/base/result.h"
 #include "maker/base/glyph_text.h"
+#include "maker/base/result.h"
 #include "maker/pipeline/findings.h"
 
 namespace selfdoc {
