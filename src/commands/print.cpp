@@ -32,28 +32,18 @@ constexpr FixedArray<uint8_t, print_prompt_size> make_print_prompt()
     return prompt;
 }
 
-// The bytes from the text's first byte on, never past the segment's end.
-template <typename Words> typename Words::Word printed_length(const BasicDocumentBlock<Words>& block)
-{
-    using Word = typename Words::Word;
-    const size_t room = block.segment().size() - block.segment().layout().template text<Words>();
-    const Word length = block.document_length();
-    return length < room ? length : static_cast<Word>(room);
-}
-
 // The document in one write, as the classic layout has it; the large one's
 // in pieces one write takes, until a write fails or takes nothing.
 template <typename Words> void write_document(BasicViewer<Words>& viewer, FileHandle handle)
 {
-    const uint8_t* text = viewer.segment.data() + viewer.segment.layout().template text<Words>();
-    const typename Words::Word length = printed_length(viewer.block);
+    const PrintedBytesOf<Words> printed = printed_bytes(viewer);
     if constexpr (Words::word_size == 2) {
-        viewer.console.write_file(handle, text, length);
+        viewer.console.write_file(handle, printed.first, printed.count);
     } else {
-        for (size_t done = 0; done < length;) {
-            const size_t left = length - done;
+        for (size_t done = 0; done < printed.count;) {
+            const size_t left = printed.count - done;
             const auto piece = static_cast<uint16_t>(left < print_piece ? left : print_piece);
-            const int32_t written = viewer.console.write_file(handle, text + done, piece);
+            const int32_t written = viewer.console.write_file(handle, printed.first + done, piece);
             if (written <= 0)
                 return;
             done += static_cast<size_t>(written);
@@ -70,6 +60,15 @@ bool open_target(Console& console, const char* name, FileHandle& handle)
 } // namespace
 
 const FixedArray<uint8_t, print_prompt_size> print_prompt = make_print_prompt();
+
+template <typename Words> PrintedBytesOf<Words> printed_bytes(const BasicViewer<Words>& viewer)
+{
+    using Word = typename Words::Word;
+    const auto text = viewer.segment.layout().template text<Words>();
+    const size_t room = viewer.segment.size() - text;
+    const Word length = viewer.block.document_length();
+    return PrintedBytesOf<Words>{viewer.segment.data() + text, length < room ? length : static_cast<Word>(room)};
+}
 
 namespace {
 
@@ -99,9 +98,11 @@ template <typename Words> ResumeAt print_document(BasicViewer<Words>& viewer)
 
 #if SELFDOC_CLASSIC_LAYOUT
 template ResumeAt print_document(Viewer&);
+template PrintedBytes printed_bytes(const Viewer&);
 #endif
 #if SELFDOC_LARGE_LAYOUT
 template ResumeAt print_document(LargeViewer&);
+template PrintedBytesOf<LargeWords> printed_bytes(const LargeViewer&);
 #endif
 
 } // namespace selfdoc

@@ -22,4 +22,13 @@ inline constexpr uint16_t print_piece = 0x8000;
 
 template <typename Words> ResumeAt print_document(BasicViewer<Words>& viewer);
 
+// What print writes: the document text from its first byte, never past the
+// segment's end.
+template <typename Words> struct PrintedBytesOf {
+    const uint8_t* first;
+    typename Words::Word count;
+};
+using PrintedBytes = PrintedBytesOf<ClassicWords>;
+template <typename Words> [[nodiscard]] PrintedBytesOf<Words> printed_bytes(const BasicViewer<Words>& viewer);
+
 } // namespace selfdoc

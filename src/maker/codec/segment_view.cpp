@@ -52,7 +52,7 @@ std::span<const std::uint8_t> SegmentView::title() const
 
 std::span<const std::uint8_t> SegmentView::text() const
 {
-    return m_segment.subspan(text_address(), m_length);
+    return m_segment.subspan(m_text, m_length);
 }
 
 std::size_t SegmentView::line_start(std::size_t index) const
@@ -101,10 +101,9 @@ Result<Done> SegmentView::check_header()
         return damaged("its line count is " + std::to_string(m_line_count));
     if (m_length < end_of_file_line.size() || m_length > m_format.most_length)
         return damaged("its text of " + std::to_string(m_length) + " bytes cannot hold the end-of-file line");
-    if (m_table != text_address() + m_length)
+    if (m_table != m_text + m_length)
         return damaged("its line table is at " + address_name(m_table) + ", not right behind its " +
-                       std::to_string(m_length) + " bytes of text (" +
-                       address_name(text_address() + m_length) + ")");
+                       std::to_string(m_length) + " bytes of text (" + address_name(m_text + m_length) + ")");
     const std::size_t limit = m_format.limit(m_segment.size());
     if (block_end() > limit)
         return damaged("it ends at " + address_name(block_end()) + ", past " + address_name(limit) +
@@ -120,8 +119,7 @@ Result<Done> SegmentView::check_text() const
     if (!std::equal(end_of_file_line.begin(), end_of_file_line.end(), lines.end() - end_of_file_line.size()))
         return damaged("its text does not end with the end-of-file line");
     if (const auto stray = stray_line_end(lines))
-        return damaged("its text holds a CR or LF outside a CR LF pair at " +
-                       address_name(text_address() + *stray));
+        return damaged("its text holds a CR or LF outside a CR LF pair at " + address_name(m_text + *stray));
     const auto pairs = static_cast<std::size_t>(std::count(lines.begin(), lines.end(), byte_lf));
     if (pairs != m_line_count)
         return damaged("its text holds " + std::to_string(pairs) + " lines, but its line count is " +
@@ -137,7 +135,7 @@ Result<Done> SegmentView::check_line_table() const
         if (i != 0 && lines[i - 1] != byte_lf)
             continue;
         const std::size_t entry = line_start(line);
-        const std::size_t expected = text_address() + i;
+        const std::size_t expected = m_text + i;
         if (entry != expected)
             return damaged("line " + std::to_string(line + 1) + " of its line table starts at " +
                            address_name(entry) + ", not at " + address_name(expected) +

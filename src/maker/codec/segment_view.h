@@ -47,12 +47,12 @@ public:
 
 private:
     SegmentView(std::span<const std::uint8_t> segment, SegmentLayout layout, const BlockFormat& format)
-        : m_segment(segment), m_layout(layout), m_format(format)
+        : m_segment(segment), m_layout(layout), m_format(format),
+          m_text(layout.block + format.header_length())
     {
     }
 
     [[nodiscard]] std::size_t header_word(HeaderWord word) const;
-    [[nodiscard]] std::size_t text_address() const { return m_layout.block + m_format.header_length(); }
     [[nodiscard]] Result<Done> check_layout() const;
     [[nodiscard]] Result<Done> check_header();
     [[nodiscard]] Result<Done> check_text() const;
@@ -61,6 +61,7 @@ private:
     std::span<const std::uint8_t> m_segment;
     SegmentLayout m_layout;
     BlockFormat m_format;
+    std::size_t m_text; // the text's first address
     std::size_t m_length = 0;
     std::size_t m_line_count = 0;
     std::size_t m_table = 0;

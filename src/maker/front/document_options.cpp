@@ -1,6 +1,43 @@
 #include "maker/front/document_options.h"
 
+#include <algorithm>
+
 namespace selfdoc {
+
+namespace {
+
+bool is_letter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+bool is_language_tag(std::string_view tag)
+{
+    // A language of 2 to 8 letters, then subtags of 1 to 8 letters or digits.
+    std::size_t at = 0;
+    std::size_t subtags = 0;
+    while (at <= tag.size()) {
+        const std::size_t end = std::min(tag.find('-', at), tag.size());
+        const std::string_view subtag = tag.substr(at, end - at);
+        const bool first = subtags == 0;
+        if (subtag.empty() || subtag.size() > 8 || (first && subtag.size() < 2))
+            return false;
+        for (const char c : subtag) {
+            if (!is_letter(c) && (first || !is_digit(c)))
+                return false;
+        }
+        ++subtags;
+        at = end + 1;
+    }
+    return true;
+}
 
 Result<DocumentCommand> parse_document_command(const std::vector<std::string>& args,
                                                std::set<std::string> valued,
@@ -21,6 +58,11 @@ Result<DocumentCommand> parse_document_command(const std::vector<std::string>& a
         if (!encoding)
             return Error::because("unknown encoding " + *name + " (auto, utf8 or cp437)");
         command.options.encoding = *encoding;
+    }
+    if (const auto lang = command.arguments.value("--lang")) {
+        if (!is_language_tag(*lang))
+            return Error{"", 0, 0, "--lang: " + *lang + " is not a language tag (such as en, de or pt-BR)"};
+        command.options.lang = *lang;
     }
     if (const auto name = command.arguments.value("--layout")) {
         if (*name != "classic" && *name != "large")

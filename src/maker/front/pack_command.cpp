@@ -1,6 +1,7 @@
 // pack: a document into a new viewer program of a target.
 #include "maker/files/output_file.h"
 #include "maker/files/output_guard.h"
+#include "maker/files/standard_streams.h"
 #include "maker/front/command_reports.h"
 #include "maker/front/commands.h"
 #include "maker/front/document_options.h"
@@ -26,13 +27,20 @@ int pack_for(const Target& target, const DocumentOptions& options, const std::st
     const auto prepared = prepare_for_target(options, target, targets);
     if (!prepared.ok())
         return report(*prepared.error());
+    // The warnings go out before the program: one that nobody could be told
+    // of leaves no program behind it, and the exit status says so.
     print_findings(prepared.value().file, prepared.value().findings);
+    if (standard_error_failed())
+        return exit_failure;
     const PreparedDocument& document = prepared.value();
-    const auto program = document.layout == BlockLayout::large ? target.write_large(document.large_image)
-                                                               : target.write(*document.image);
+    const auto program = document.layout == BlockLayout::large ? target.write_large(document.large_image, options)
+                                                               : target.write(*document.image, options);
     if (!program.ok())
         return report(*program.error());
-    const OutputRules rules{target.executable() ? program_mode : data_mode, target.executable(), false};
+    const OutputRules rules{.new_mode = target.executable() ? program_mode : data_mode,
+                            .executable = target.executable(),
+                            .terminal_bytes = std::nullopt,
+                            .terminal_refusal = "a program is written to a file, a pipe or a device"};
     if (const auto written = write_output(output, program.value(), rules); !written.ok())
         return report(*written.error());
     return exit_ok;
@@ -42,7 +50,8 @@ int pack_for(const Target& target, const DocumentOptions& options, const std::st
 
 int pack_command(const CommandArguments& args, const Targets& targets)
 {
-    const auto parsed = parse_document_command(args, {"--output", "--target"}, {{"-o", "--output"}});
+    const auto parsed =
+        parse_document_command(args, {"--output", "--target", "--lang"}, {{"-o", "--output"}});
     if (!parsed.ok())
         return usage_error(parsed.error()->reason);
     const Arguments& arguments = parsed.value().arguments;
@@ -52,6 +61,8 @@ int pack_command(const CommandArguments& args, const Targets& targets)
     const auto target = chosen_target(arguments, targets);
     if (!target.ok())
         return usage_error(target.error()->reason);
+    if (parsed.value().options.lang && target.value()->name() != "html")
+        return usage_error("--lang is for --target html (the language an HTML page says it is in)");
     return pack_for(*target.value(), parsed.value().options, *output, targets);
 }
 

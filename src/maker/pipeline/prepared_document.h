@@ -19,6 +19,7 @@ struct DocumentOptions {
     std::string input;                // a path, or "-" for the standard input
     std::optional<std::string> title; // by default made from the input's name
     Encoding encoding = Encoding::automatic;
+    std::optional<std::string> lang; // an HTML page's language tag (pack --lang)
     // The layout --layout forces; by default the classic one when the
     // document fits it, else the large one where the program has it.
     std::optional<BlockLayout> layout;

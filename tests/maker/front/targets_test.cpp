@@ -40,7 +40,7 @@ TEST(Targets, ADamagedCarriedViewerIsBlamedOnTheInstallation)
         TempDir dir;
         write_whole_file(dir.file("notes.txt"), "notes\n");
         const auto prepared =
-            prepare_for_target(DocumentOptions{dir.file("notes.txt"), {}, {}, {}}, *target, targets);
+            prepare_for_target(DocumentOptions{dir.file("notes.txt"), {}, {}, {}, {}}, *target, targets);
         ASSERT_FALSE(prepared.ok());
         EXPECT_EQ(prepared.error()->file, running_program_path());
     }

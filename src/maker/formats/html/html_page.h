@@ -40,9 +40,13 @@ struct SegmentPiece {
 // pieces, its signature's with the size word behind it.
 std::vector<SegmentPiece> used_pieces(std::span<const std::uint8_t> image);
 
-// The page that shows image, of either layout: a large one's page holds
-// the large layout's module, told the segment's size.
-std::string html_page(std::span<const std::uint8_t> image, const PageParts& parts);
+// The language a page says its text is in when its author names none.
+inline constexpr std::string_view default_page_lang = "en";
+
+// The page that shows image, of either layout (a large one's page holds the
+// large layout's module, told the segment's size); lang is its language tag.
+std::string html_page(std::span<const std::uint8_t> image, const PageParts& parts,
+                      std::string_view lang = default_page_lang);
 
 // Whether bytes begin as an HTML document does (with its doctype).
 bool is_html_page(std::span<const std::uint8_t> bytes);

@@ -26,9 +26,11 @@ public:
 
     [[nodiscard]] const Result<SegmentLayout>& layout() const override { return m_layout; }
     [[nodiscard]] std::string_view program_words() const override { return "a page"; }
-    [[nodiscard]] Result<std::vector<std::uint8_t>> write(const SegmentImage& image) const override
+    [[nodiscard]] Result<std::vector<std::uint8_t>> write(const SegmentImage& image,
+                                                          const DocumentOptions& options) const override
     {
-        const std::string page = html_page(image, m_parts);
+        const std::string page =
+            html_page(image, m_parts, options.lang.value_or(std::string(default_page_lang)));
         return std::vector<std::uint8_t>(page.begin(), page.end());
     }
     [[nodiscard]] Result<Done> large_layout() const override
@@ -37,11 +39,12 @@ public:
             return Error::because(missing);
         return Done{};
     }
-    [[nodiscard]] Result<std::vector<std::uint8_t>> write_large(Bytes image) const override
+    [[nodiscard]] Result<std::vector<std::uint8_t>> write_large(Bytes image,
+                                                                const DocumentOptions& options) const override
     {
         if (const auto large = large_layout(); !large.ok())
             return large.failure();
-        const std::string page = html_page(image, m_parts);
+        const std::string page = html_page(image, m_parts, options.lang.value_or(std::string(default_page_lang)));
         return std::vector<std::uint8_t>(page.begin(), page.end());
     }
     // The module and the fullest segment in base64, with the rest of the page.

@@ -18,7 +18,8 @@ public:
 
     [[nodiscard]] const Result<SegmentLayout>& layout() const override { return m_layout; }
     [[nodiscard]] std::string_view program_words() const override { return "a DOS program"; }
-    [[nodiscard]] Result<std::vector<std::uint8_t>> write(const SegmentImage& image) const override
+    [[nodiscard]] Result<std::vector<std::uint8_t>> write(const SegmentImage& image,
+                                                          const DocumentOptions& /*options*/) const override
     {
         return make_dos_program(m_carried, m_layout.value(), image);
     }
@@ -40,10 +41,10 @@ private:
     {
         if (carried.empty())
             return Error::because(missing);
-        auto layout = read_dos_layout(carried);
-        if (!layout.ok())
-            return damaged_carried_viewer(name(), *layout.error());
-        return layout;
+        auto recorded = read_dos_layout(carried);
+        if (!recorded.ok())
+            return damaged_carried_viewer(name(), *recorded.error());
+        return recorded;
     }
 
     Bytes m_carried;

@@ -132,9 +132,9 @@ Result<Done> check_sections(std::span<const std::uint8_t> program, std::size_t t
         raws.push_back(section.raw_size != 0 ? raw : Range{});
         virtuals.push_back(memory);
         const bool code = (section.characteristics & (section_code | section_executable)) != 0;
-        entry_in_code =
-            entry_in_code || (code && entry >= section.virtual_address &&
-                              entry < std::uint64_t{section.virtual_address} + section.virtual_size);
+        if (code && entry >= section.virtual_address &&
+            entry < std::uint64_t{section.virtual_address} + section.virtual_size)
+            entry_in_code = true;
     }
     if (!entry_in_code)
         return damaged("its entry point lies outside its code");
