@@ -67,7 +67,8 @@ template <typename Words> PrintedBytesOf<Words> printed_bytes(const BasicViewer<
     const auto text = viewer.segment.layout().template text<Words>();
     const size_t room = viewer.segment.size() - text;
     const Word length = viewer.block.document_length();
-    return PrintedBytesOf<Words>{viewer.segment.data() + text, length < room ? length : static_cast<Word>(room)};
+    return PrintedBytesOf<Words>{viewer.segment.data() + text,
+                                 length < room ? length : static_cast<Word>(room)};
 }
 
 namespace {

@@ -13,7 +13,8 @@ Result<Done> Target::large_layout() const
     return Error::because(std::string(name()) + " programs keep the classic layout");
 }
 
-Result<std::vector<std::uint8_t>> Target::write_large(Bytes /*image*/, const DocumentOptions& /*options*/) const
+Result<std::vector<std::uint8_t>> Target::write_large(Bytes /*image*/,
+                                                      const DocumentOptions& /*options*/) const
 {
     return large_layout().failure();
 }

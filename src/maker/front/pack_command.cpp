@@ -33,8 +33,9 @@ int pack_for(const Target& target, const DocumentOptions& options, const std::st
     if (standard_error_failed())
         return exit_failure;
     const PreparedDocument& document = prepared.value();
-    const auto program = document.layout == BlockLayout::large ? target.write_large(document.large_image, options)
-                                                               : target.write(*document.image, options);
+    const auto program = document.layout == BlockLayout::large
+                             ? target.write_large(document.large_image, options)
+                             : target.write(*document.image, options);
     if (!program.ok())
         return report(*program.error());
     const OutputRules rules{.new_mode = target.executable() ? program_mode : data_mode,

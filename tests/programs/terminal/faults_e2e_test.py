@@ -498,11 +498,12 @@ def markup_document():
 
 
 def packs(document, encoding="cp437"):
+    """Whether the document fits the classic layout's one segment."""
     with tempfile.NamedTemporaryFile(prefix="selfdoc-fit-") as f:
         f.write(document)
         f.flush()
-        return subprocess.run([e2e_support.PROGRAMS["mkselfdoc"], "check", f.name, "--encoding", encoding],
-                              capture_output=True).returncode == 0
+        return subprocess.run([e2e_support.PROGRAMS["mkselfdoc"], "check", f.name, "--encoding", encoding,
+                               "--layout", "classic"], capture_output=True).returncode == 0
 
 
 class HostileDocuments(ScreenHarness):

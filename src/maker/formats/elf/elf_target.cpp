@@ -33,8 +33,8 @@ public:
             return m_large.failure();
         return Done{};
     }
-    [[nodiscard]] Result<std::vector<std::uint8_t>> write_large(Bytes image,
-                                                                const DocumentOptions& /*options*/) const override
+    [[nodiscard]] Result<std::vector<std::uint8_t>>
+    write_large(Bytes image, const DocumentOptions& /*options*/) const override
     {
         if (!m_large.ok())
             return m_large.failure();

@@ -44,7 +44,8 @@ public:
     {
         if (const auto large = large_layout(); !large.ok())
             return large.failure();
-        const std::string page = html_page(image, m_parts, options.lang.value_or(std::string(default_page_lang)));
+        const std::string page =
+            html_page(image, m_parts, options.lang.value_or(std::string(default_page_lang)));
         return std::vector<std::uint8_t>(page.begin(), page.end());
     }
     // The module and the fullest segment in base64, with the rest of the page.
