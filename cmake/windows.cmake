@@ -20,6 +20,7 @@ set(SELFDOC_WINDOWS_VIEWER_SOURCES
   ${SELFDOC_WINDOWS_CONSOLE_SOURCES}
   console/win32/windows_console.cpp
   console/win32/windows_files.cpp
+  console/win32/windows_spooler.cpp
   console/win32/windows_process.cpp
   programs/windows/windows_main.cpp
 )

@@ -2,8 +2,9 @@
 // error or a block whose every invariant holds, which lint reads, which
 // unpacks to the same text and whose HTML page gives the same segment back.
 // The same bytes as a title, as the block of a damaged segment, as a packed
-// program of every target and as an HTML page or its block piece, are read
-// back the same way: refused with a reason, or with sizes that hold.
+// program of every target, as an HTML page or its block piece and as a
+// page's WebAssembly module, are read back the same way: refused with a
+// reason, or with sizes that hold.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -24,6 +25,7 @@
 #include "maker/pipeline/encoding.h"
 #include "maker/pipeline/lint.h"
 #include "maker/web/base64.h"
+#include "maker/web/wasm_module.h"
 #include "state/document_block.h"
 
 namespace selfdoc::fuzz {
@@ -134,7 +136,21 @@ void check_unpacked(const SegmentImage& image, Bytes lines)
           "unpack gives another title");
 }
 
-constexpr std::uint8_t module[] = {0x00, 'a', 's', 'm', 0x01, 0x00, 0x00, 0x00};
+// A module of the viewer's shape (its memory and the functions the page's
+// script calls, each empty), which the page reader checks as a browser would.
+constexpr std::uint8_t module[] = {
+    0x00, 0x61, 0x73, 0x6D, 0x01, 0x00, 0x00, 0x00, 0x01, 0x04, 0x01, 0x60, 0x00, 0x00, 0x03, 0x0A, 0x09,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x03, 0x01, 0x00, 0x01, 0x07, 0x82, 0x01,
+    0x0A, 0x06, 0x6D, 0x65, 0x6D, 0x6F, 0x72, 0x79, 0x02, 0x00, 0x05, 0x73, 0x74, 0x61, 0x72, 0x74, 0x00,
+    0x00, 0x05, 0x70, 0x72, 0x65, 0x73, 0x73, 0x00, 0x01, 0x0C, 0x73, 0x63, 0x72, 0x65, 0x65, 0x6E, 0x5F,
+    0x63, 0x65, 0x6C, 0x6C, 0x73, 0x00, 0x02, 0x0A, 0x63, 0x75, 0x72, 0x73, 0x6F, 0x72, 0x5F, 0x72, 0x6F,
+    0x77, 0x00, 0x03, 0x0D, 0x63, 0x75, 0x72, 0x73, 0x6F, 0x72, 0x5F, 0x63, 0x6F, 0x6C, 0x75, 0x6D, 0x6E,
+    0x00, 0x04, 0x0D, 0x73, 0x65, 0x67, 0x6D, 0x65, 0x6E, 0x74, 0x5F, 0x62, 0x79, 0x74, 0x65, 0x73, 0x00,
+    0x05, 0x05, 0x67, 0x6C, 0x79, 0x70, 0x68, 0x00, 0x06, 0x11, 0x65, 0x76, 0x65, 0x6E, 0x74, 0x5F, 0x63,
+    0x6F, 0x64, 0x65, 0x5F, 0x62, 0x75, 0x66, 0x66, 0x65, 0x72, 0x00, 0x07, 0x0D, 0x6B, 0x65, 0x79, 0x5F,
+    0x66, 0x6F, 0x72, 0x5F, 0x65, 0x76, 0x65, 0x6E, 0x74, 0x00, 0x08, 0x0A, 0x1C, 0x09, 0x02, 0x00, 0x0B,
+    0x02, 0x00, 0x0B, 0x02, 0x00, 0x0B, 0x02, 0x00, 0x0B, 0x02, 0x00, 0x0B, 0x02, 0x00, 0x0B, 0x02, 0x00,
+    0x0B, 0x02, 0x00, 0x0B, 0x02, 0x00, 0x0B};
 const PageParts page_parts{module, {}, "start();", "body{}"};
 
 void check_page_round_trip(const SegmentImage& image)
@@ -274,18 +290,19 @@ void check_read_page(const std::string& page)
           "a page read back with impossible sizes");
 }
 
-// The bytes as an HTML page after its module, and as the block piece of a
-// page that holds the signature.
+// The bytes as an HTML page between its module and its script, and as the
+// block piece of a page that holds the signature.
 void check_damaged_pages(Bytes input)
 {
     const std::string head = "<!DOCTYPE html>\n<script type=\"application/wasm\" id=\"viewer-module\">" +
                              base64_encoded(module) + "</script>\n";
-    check_read_page(head + std::string(input.begin(), input.end()));
+    const std::string script = "<script>start();</script>\n";
+    check_read_page(head + std::string(input.begin(), input.end()) + script);
     const std::string piece =
         "<script type=\"application/octet-stream\" class=\"segment-piece\" data-address=\"";
     const Bytes signature(reinterpret_cast<const std::uint8_t*>(segment_signature), signature_length);
     check_read_page(head + piece + "0x0100\">" + base64_encoded(signature) + "</script>\n" + piece +
-                    "0x0CE9\">" + base64_encoded(input) + "</script>\n");
+                    "0x0CE9\">" + base64_encoded(input) + "</script>\n" + script);
 }
 
 } // namespace
@@ -303,5 +320,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_damaged_segment(input);
     check_damaged_programs(input);
     check_damaged_pages(input);
+    // The bytes as a page's viewer module: validated or refused with a reason.
+    if (const auto module = validated_wasm_module(input); !module.ok())
+        check(!module.error()->reason.empty(), "a module refused without a reason");
     return 0;
 }

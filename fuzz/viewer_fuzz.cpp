@@ -144,6 +144,8 @@ public:
     bool open_file(const char* name, FileHandle& handle) override
     {
         check(strnlen(name, target_name_room) < target_name_room, "a print target name without its end");
+        if ((name[0] & 3) == 3)
+            return false; // neither: the status row says why
         return open_print(handle);
     }
 
@@ -155,10 +157,11 @@ public:
         return count;
     }
 
-    void close_file(FileHandle handle) override
+    bool close_file(FileHandle handle) override
     {
         check(handle == print_handle && m_print_open, "a close of a handle that is not open");
         m_print_open = false;
+        return true;
     }
 
 private:

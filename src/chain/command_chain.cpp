@@ -11,6 +11,16 @@ namespace {
 
 constexpr Window quit_row{status_row, 0, status_row, screen_columns - 1};
 
+// The line of a print's trouble stays until the next key: the status row
+// comes back before that key is carried out, whatever the key draws.
+template <typename Words> void dismiss_print_trouble(BasicViewer<Words>& viewer)
+{
+    if (viewer.print_trouble == FileTrouble::none)
+        return;
+    viewer.print_trouble = FileTrouble::none;
+    draw_status_line(viewer);
+}
+
 } // namespace
 
 template <typename Words> const CommandRowOf<Words>* command_for_scan(uint8_t scan)
@@ -72,6 +82,7 @@ template <typename Words> void start_viewer(BasicViewer<Words>& viewer)
 
 template <typename Words> bool press_key(BasicViewer<Words>& viewer, Key key)
 {
+    dismiss_print_trouble(viewer);
     if (viewer.waiting == Waiting::command) {
         // A key that is no command is dropped: nothing is drawn.
         if (const CommandRowOf<Words>* row = command_for_scan<Words>(key.scan))

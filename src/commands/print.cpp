@@ -32,22 +32,23 @@ constexpr FixedArray<uint8_t, print_prompt_size> make_print_prompt()
     return prompt;
 }
 
-// The document in one write, as the classic layout has it; the large one's
-// in pieces one write takes, until a write fails or takes nothing.
-template <typename Words> void write_document(BasicViewer<Words>& viewer, FileHandle handle)
+// Writes the document: in one write, as the classic layout has it; the
+// large one's in pieces one write takes, up to one that is not taken whole.
+// Whether every byte was taken.
+template <typename Words>
+bool write_document(Console& console, FileHandle handle, const PrintedBytesOf<Words>& printed)
 {
-    const PrintedBytesOf<Words> printed = printed_bytes(viewer);
     if constexpr (Words::word_size == 2) {
-        viewer.console.write_file(handle, printed.first, printed.count);
+        return console.write_file(handle, printed.first, printed.count) == printed.count;
     } else {
         for (size_t done = 0; done < printed.count;) {
             const size_t left = printed.count - done;
             const auto piece = static_cast<uint16_t>(left < print_piece ? left : print_piece);
-            const int32_t written = viewer.console.write_file(handle, printed.first + done, piece);
-            if (written <= 0)
-                return;
-            done += static_cast<size_t>(written);
+            if (console.write_file(handle, printed.first + done, piece) != piece)
+                return false;
+            done += piece;
         }
+        return true;
     }
 }
 
@@ -73,17 +74,51 @@ template <typename Words> PrintedBytesOf<Words> printed_bytes(const BasicViewer<
 
 namespace {
 
+// What a name that could not be opened says of itself on every console:
+// none at all, or a folder's, ending in a slash or backslash; otherwise
+// what the console said.
+FileTrouble name_trouble(const char* name, FileTrouble said)
+{
+    if (name[0] == '\0')
+        return FileTrouble::no_name;
+    char last = name[0];
+    for (const char* at = name; *at != '\0'; ++at)
+        last = *at;
+    return last == '/' || last == '\\' ? FileTrouble::is_folder : said;
+}
+
+// What the console says went wrong, or else what the step that failed
+// stands for.
+FileTrouble reported(const Console& console, FileTrouble otherwise)
+{
+    const FileTrouble trouble = console.file_trouble();
+    return trouble == FileTrouble::none ? otherwise : trouble;
+}
+
+// Opens, writes and closes the target; why the print could not be made,
+// or none.
+template <typename Words> FileTrouble print_to(BasicViewer<Words>& viewer, const char* name)
+{
+    Console& console = viewer.console;
+    FileHandle handle{};
+    if (!open_target(console, name, handle))
+        return name_trouble(name, reported(console, FileTrouble::cannot_open));
+    FileTrouble trouble = write_document(console, handle, printed_bytes(viewer))
+                              ? FileTrouble::none
+                              : reported(console, FileTrouble::write_failed);
+    // A spooler that fails on the text says so when its input is closed.
+    if (!console.close_file(handle))
+        trouble = reported(console, FileTrouble::write_failed);
+    return trouble;
+}
+
 template <typename Words> ResumeAt finish_print(BasicViewer<Words>& viewer, uint8_t ended_by)
 {
     if (ended_by != field_enter)
         return ResumeAt::redraw_all;
     // The second spare place is never written: the name always ends there.
     const char* name = reinterpret_cast<const char*>(viewer.target_field.places.data());
-    FileHandle handle{};
-    if (!open_target(viewer.console, name, handle))
-        return ResumeAt::redraw_all;
-    write_document(viewer, handle);
-    viewer.console.close_file(handle);
+    viewer.print_trouble = print_to(viewer, name);
     return ResumeAt::redraw_all;
 }
 

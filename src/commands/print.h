@@ -1,5 +1,6 @@
 // T: writes the whole document, byte for byte as stored, to the device or
-// file whose name the reader types.
+// file whose name the reader types. A print that could not be made leaves
+// its trouble for the status row to say.
 #pragma once
 
 #include "rules/fixed_array.h"

@@ -1,5 +1,7 @@
 #include "screen/frame_rows.h"
 
+#include "screen/print_trouble.h"
+
 namespace selfdoc {
 
 namespace {
@@ -119,9 +121,12 @@ template <typename Words> void draw_status_line(BasicViewer<Words>& viewer)
     const auto row_number = static_cast<Word>(viewer.block.top_line() + 1);
     const auto column_number = static_cast<Word>(viewer.block.column_offset() + 1);
     fill_status_numbers(viewer.status_line, row_number, column_number);
+    const StatusLine line = viewer.print_trouble == FileTrouble::none
+                                ? viewer.status_line
+                                : print_trouble_line(viewer.print_trouble);
     for (uint8_t k = 0; k < screen_columns; ++k) {
         viewer.console.set_cursor(status_row, k);
-        viewer.console.write_char_attr(viewer.status_line[k], frame_attr, 1);
+        viewer.console.write_char_attr(line[k], frame_attr, 1);
     }
 }
 

@@ -8,7 +8,8 @@ namespace selfdoc {
 
 // Blanks rows 1 to 23 in text_attr and draws the title row.
 template <typename Words> void clear_page_and_title(BasicViewer<Words>& viewer);
-// Writes the line and column numbers into the template and draws row 24;
+// Writes the line and column numbers into the template and draws row 24,
+// or in its place the line of a print's trouble while there is one;
 // leaves the cursor at row 24, column 79.
 template <typename Words> void draw_status_line(BasicViewer<Words>& viewer);
 template <typename Words> void scroll_window_up(BasicViewer<Words>& viewer);

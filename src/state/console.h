@@ -21,6 +21,25 @@ struct KeyRead {
 
 using FileHandle = int;
 
+// Why a file service failed, as far as the console can tell; none when it
+// cannot. The status row says it after a print that could not be made.
+enum class FileTrouble : uint8_t {
+    none,
+    cannot_open,    // the name can be neither created nor opened
+    no_name,        // an empty name
+    not_found,      // no such file or folder
+    denied,         // no right to write there
+    is_folder,      // the name is a folder
+    no_reader,      // a pipe or device with nothing behind it
+    write_failed,   // the write stopped short
+    disk_full,      // no room left for the text
+    stalled,        // the device or spooler stopped taking the text
+    no_spooler,     // no print spooler to hand the text to
+    no_printer,     // the spooler has no default printer
+    spooler_failed, // the spooler refused or lost the job
+};
+inline constexpr int file_trouble_count = static_cast<int>(FileTrouble::spooler_failed) + 1;
+
 class Console {
 public:
     Console() = default;
@@ -51,8 +70,12 @@ public:
     virtual bool open_file(const char* name, FileHandle& handle) = 0;
     // DOS 40h: write count bytes; the number written, or -1 on an error.
     virtual int32_t write_file(FileHandle handle, const uint8_t* bytes, uint16_t count) = 0;
-    // DOS 3Eh: close a handle.
-    virtual void close_file(FileHandle handle) = 0;
+    // DOS 3Eh: close a handle. False when what was written did not all
+    // arrive (a spooler that failed on it).
+    virtual bool close_file(FileHandle handle) = 0;
+    // Why the last of the file services above failed: none after one that
+    // did not, or when the console cannot tell.
+    [[nodiscard]] virtual FileTrouble file_trouble() const { return FileTrouble::none; }
 
 protected:
     ~Console() = default;

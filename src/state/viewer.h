@@ -1,8 +1,8 @@
 // The viewer's whole run-time state: the segment with the document block,
 // the console it draws on, and the data of the viewer's own (the current
 // colour attribute, the status row template, the prompt fields, the search
-// length, and which key the chain waits for). Nothing is allocated; a DOS
-// build keeps exactly one of these for the whole run.
+// length, a print's trouble, and which key the chain waits for). Nothing
+// is allocated; a DOS build keeps exactly one of these for the whole run.
 #pragma once
 
 #include <stdint.h>
@@ -71,6 +71,9 @@ template <typename Words> struct BasicViewer {
     uint8_t insert_mode = 0;
     // Characters of the search string, set when a find prompt is completed.
     uint16_t search_length = 0;
+    // Why the last print could not be made: the status row says so in
+    // place of the key list until the next key. none otherwise.
+    FileTrouble print_trouble = FileTrouble::none;
 
     Waiting waiting = Waiting::nothing;
     FieldEdit edit{};

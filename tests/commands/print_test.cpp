@@ -2,18 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <pty.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "console/linux/host_files.h"
 #include "rules/dos_device_names.h"
+#include "screen/print_trouble.h"
 #include "support/command_keys.h"
 #include "support/screen_dump.h"
 #include "support/test_pc.h"
@@ -76,6 +81,21 @@ protected:
         return after == before && t.block().top_line() == top && t.block().column_offset() == 0;
     }
 
+    // Prints to name from a started viewer, which cannot be done: the view
+    // comes back as it was but for the status row, whose words it returns.
+    static std::string print_trouble(HostFilesViewer& t, const std::string& name)
+    {
+        std::vector<std::string> before;
+        for (int row = 0; row < status_row; ++row)
+            before.push_back(t.row_text(row) + t.row_attrs(row));
+        const std::int16_t top = t.block().top_line();
+        t.type(key::prompted(key::print, name));
+        for (int row = 0; row < status_row; ++row)
+            EXPECT_EQ(t.row_text(row) + t.row_attrs(row), before[row]) << name << ", row " << row;
+        EXPECT_EQ(t.block().top_line(), top) << name;
+        return t.row_trimmed(status_row);
+    }
+
     fs::path folder;
 };
 
@@ -107,19 +127,27 @@ TEST_F(Print, ExistingFileIsEmptiedAndTheNameKept)
     EXPECT_EQ(read_file(out), stored_text(t));
 }
 
-TEST_F(Print, UnreachableTargetsLeaveScreenAndViewUnchanged)
+TEST_F(Print, UnreachableTargetsAreSaidOnTheStatusRow)
 {
     fs::create_directory(folder / "sub");
     // A FIFO nobody reads is opened without waiting for a reader.
     ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
-    const std::string names[] = {
-        (folder / "sub").string(),  (folder / "missing" / "out.txt").string(), "", "/dev/full",
-        (folder / "fifo").string(),
+    struct Case {
+        std::string name;
+        const char* said;
     };
-    for (const std::string& name : names) {
+    const Case cases[] = {
+        {(folder / "sub").string(), "the name is a folder"},
+        {(folder / "sub").string() + "/", "the name is a folder"},
+        {(folder / "missing" / "out.txt").string(), "no such file or folder"},
+        {"", "no name was given"},
+        {"/dev/full", "the disk is full"},
+        {(folder / "fifo").string(), "nothing reads from it"},
+    };
+    for (const Case& c : cases) {
         HostFilesViewer t(test::numbered_lines(40));
         t.start({key::page_down});
-        EXPECT_TRUE(print_leaves_view(t, name)) << name;
+        EXPECT_EQ(print_trouble(t, c.name), std::string("Not printed: ") + c.said) << c.name;
     }
     EXPECT_FALSE(fs::exists(folder / "missing"));
     if (::geteuid() != 0) {
@@ -128,9 +156,33 @@ TEST_F(Print, UnreachableTargetsLeaveScreenAndViewUnchanged)
         fs::permissions(locked, fs::perms::owner_read);
         HostFilesViewer t(document);
         t.start();
-        EXPECT_TRUE(print_leaves_view(t, locked.string()));
+        EXPECT_EQ(print_trouble(t, locked.string()), "Not printed: access denied");
         EXPECT_EQ(read_file(locked), "keep");
     }
+}
+
+// Any terminal, the viewer's own too, is given the glyphs the screen
+// shows and the line ends, never a control byte: no escape sequence in a
+// document reaches it.
+TEST_F(Print, ATerminalIsGivenGlyphsNotControlBytes)
+{
+    int master = -1;
+    int slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    HostFilesViewer t("\x1b]2;INJECTED\x07\x1b[2J caf\x82 \x01 ~1Ex\n\x9b"
+                      "31m end\n");
+    t.start();
+    t.type(key::prompted(key::print, ::ttyname(slave)));
+    EXPECT_EQ(t.row_text(status_row).substr(0, 4), "Esc=");
+    ::close(slave);
+    std::string shown;
+    char buffer[4096];
+    for (ssize_t n = 0; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+        shown.append(buffer, static_cast<std::size_t>(n));
+    ::close(master);
+    // The terminal turns the lone LF of each CR LF into CR LF on output.
+    EXPECT_EQ(shown, "\u2190]2;INJECTED\u2022\u2190[2J caf\u00e9 \u263a ~1Ex\r\r\n\u00a2"
+                     "31m end\r\r\n");
 }
 
 TEST_F(Print, EscWritesNothingAndEmptiesTheField)
@@ -168,6 +220,76 @@ TEST_F(Print, PromptAndFieldOnTheClearedWindow)
     EXPECT_EQ(t.row_text(24).substr(63), "Row=0019,Col=001 ");
     for (const int row : {1, 4, 6, 23})
         EXPECT_EQ(t.row_trimmed(row), "") << row;
+}
+
+// The line stands in place of the key list, in the status row's colours,
+// the cursor where the status row leaves it.
+TEST(PrintTrouble, TheLineTakesTheStatusRow)
+{
+    TestViewer t(test::numbered_lines(40));
+    t.start({key::page_down});
+    t.pc().fail_prints(FileTrouble::disk_full);
+    t.type(key::prompted(key::print, "out.txt"));
+    EXPECT_EQ(test::compare_with_golden(t.pc().screen(), "print_trouble"), "");
+    EXPECT_EQ(t.row_text(status_row), "Not printed: the disk is full" + std::string(51, ' '));
+    std::string frame_attrs;
+    for (int column = 0; column < screen_columns; ++column)
+        frame_attrs += "0F";
+    EXPECT_EQ(t.row_attrs(status_row), frame_attrs);
+    EXPECT_EQ(t.pc().read_cursor().row, status_row);
+    EXPECT_EQ(t.pc().read_cursor().column, screen_columns - 1);
+    EXPECT_TRUE(t.pc().files().empty());
+}
+
+// The next key is carried out as usual, and the status row is back after
+// it, also where that key draws nothing: the screen is the one the key
+// gives after a print that worked.
+TEST(PrintTrouble, TheNextKeyIsCarriedOutAsUsualAndTheStatusRowComesBack)
+{
+    const std::vector<Key> next_keys[] = {
+        {test::keys::up},
+        {test::keys::page_up},
+        {test::keys::space},
+        {test::keys::shift_f1},
+        {test::keys::down},
+        {key::page_down},
+        {key::home},
+        {key::print},
+        {key::find},
+        {key::go_to},
+        {key::right},
+        {key::esc},
+        {key::function_key('3')},
+    };
+    for (const std::vector<Key>& next : next_keys) {
+        TestViewer failed(test::numbered_lines(40) + "~#3 mark\n");
+        failed.start();
+        failed.pc().fail_prints(FileTrouble::no_printer);
+        failed.type(key::prompted(key::print, "LPT1"));
+        ASSERT_EQ(failed.row_trimmed(status_row), "Not printed: no default printer is set");
+        failed.type(next);
+
+        TestViewer usual(test::numbered_lines(40) + "~#3 mark\n");
+        usual.start(key::prompted(key::print, "LPT1"));
+        usual.type(next);
+        EXPECT_EQ(test::dump_screen(failed.pc().screen()), test::dump_screen(usual.pc().screen()))
+            << "scan " << int{next[0].scan};
+        EXPECT_EQ(failed.block().top_line(), usual.block().top_line()) << "scan " << int{next[0].scan};
+    }
+}
+
+// Every trouble has words that fit the row behind "Not printed: ".
+TEST(PrintTrouble, EveryTroubleHasWordsOfItsOwn)
+{
+    std::vector<std::string> seen;
+    for (int value = 1; value < file_trouble_count; ++value) {
+        const StatusLine line = print_trouble_line(static_cast<FileTrouble>(value));
+        const std::string text(line.data(), line.data() + screen_columns);
+        EXPECT_EQ(text.substr(0, 13), "Not printed: ") << value;
+        EXPECT_EQ(text.back(), ' ') << value;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), text), 0) << text;
+        seen.push_back(text);
+    }
 }
 
 TEST(DosDeviceNames, Table)
@@ -213,9 +335,13 @@ protected:
         const char* path = std::getenv("PATH");
         saved_path = path != nullptr ? path : "";
         ::setenv("PATH", (folder.string() + ":" + saved_path).c_str(), 1);
+        // As the terminal viewer does: an lp that has gone is an error of
+        // the write, not a signal.
+        saved_pipe_action = ::signal(SIGPIPE, SIG_IGN);
     }
     void TearDown() override
     {
+        ::signal(SIGPIPE, saved_pipe_action);
         ::setenv("PATH", saved_path.c_str(), 1);
         Print::TearDown();
     }
@@ -228,6 +354,7 @@ protected:
     static bool no_child_left() { return ::waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD; }
 
     std::string saved_path;
+    sighandler_t saved_pipe_action = SIG_DFL;
 };
 
 TEST_F(PrintToSpooler, PrinterNamesFeedLpItsStandardInput)
@@ -248,26 +375,59 @@ TEST_F(PrintToSpooler, PrinterNamesFeedLpItsStandardInput)
     EXPECT_TRUE(no_child_left());
 }
 
-TEST_F(PrintToSpooler, NoSpoolerIsATargetThatCannotBeOpened)
+TEST_F(PrintToSpooler, NoSpoolerIsSaid)
 {
     ::setenv("PATH", folder.string().c_str(), 1);
     HostFilesViewer t(document);
     t.start();
-    EXPECT_TRUE(print_leaves_view(t, "LPT1"));
+    EXPECT_EQ(print_trouble(t, "LPT1"), "Not printed: no print spooler was found");
     EXPECT_FALSE(fs::exists("LPT1"));
 }
 
-TEST_F(PrintToSpooler, HungOrFailingSpoolerDoesNotHoldTheViewer)
+// An lp that stops reading, or fails, loses the job: it is said, and the
+// viewer is held a bounded time and keeps no child.
+TEST_F(PrintToSpooler, AStalledOrFailingSpoolerIsSaidAndEnded)
 {
-    for (const char* body : {"exec sleep 60", "exit 3", "trap '' TERM; cat >/dev/null; sleep 60"}) {
-        fake_lp(body);
+    struct Case {
+        const char* body;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"exec sleep 60", "the printer stopped taking the text"},
+        {"head -c 5 >/dev/null; trap '' TERM; sleep 60", "the printer stopped taking the text"},
+        {"exit 3", "the print spooler failed"},
+        {"cat >/dev/null; exit 1", "the print spooler failed"},
+    };
+    for (const Case& c : cases) {
+        fake_lp(c.body);
         HostFilesViewer t(document);
         t.start();
         const auto began = std::chrono::steady_clock::now();
-        EXPECT_TRUE(print_leaves_view(t, "LPT1")) << body;
-        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(15)) << body;
-        EXPECT_TRUE(no_child_left()) << body;
+        EXPECT_EQ(print_trouble(t, "LPT1"), std::string("Not printed: ") + c.said) << c.body;
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(15)) << c.body;
+        EXPECT_TRUE(no_child_left()) << c.body;
     }
+}
+
+// Once lp has read the whole job it is never ended: one still at work
+// after the viewer stops waiting for it finishes the job on its own.
+TEST_F(PrintToSpooler, ASpoolerThatHasTheWholeJobIsLeftToFinish)
+{
+    const fs::path job = folder / "job";
+    fake_lp("trap '' TERM; cat > '" + job.string() + ".part'; sleep 7; mv '" + job.string() + ".part' '" +
+            job.string() + "'");
+    HostFilesViewer t(document);
+    t.start();
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_TRUE(print_leaves_view(t, "LPT1"));
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(7));
+    while (!fs::exists(job) && std::chrono::steady_clock::now() - began < std::chrono::seconds(30))
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(read_file(job), stored_text(t));
+    // The next print reaps it.
+    fake_lp("cat >/dev/null");
+    EXPECT_TRUE(print_leaves_view(t, "LPT1"));
+    EXPECT_TRUE(no_child_left());
 }
 
 } // namespace

@@ -40,7 +40,8 @@ public:
     {
         return HostFiles::write_file(handle, bytes, count);
     }
-    void close_file(FileHandle handle) override { HostFiles::close_file(handle); }
+    bool close_file(FileHandle handle) override { return HostFiles::close_file(handle); }
+    [[nodiscard]] FileTrouble file_trouble() const override { return HostFiles::file_trouble(); }
 };
 
 std::unique_ptr<MemoryPc> make_pc(Files files)

@@ -22,16 +22,28 @@ void scroll_window(uint8_t function, uint8_t count, Window window, uint8_t fill)
     video_service(r);
 }
 
-// DOS 3Ch or 3Dh: the handle of the file the call opens.
-bool open_handle(Registers r, FileHandle& handle)
+// DOS's error codes: file not found, path not found, access denied.
+constexpr uint16_t file_not_found = 2;
+constexpr uint16_t path_not_found = 3;
+constexpr uint16_t access_denied = 5;
+
+FileTrouble trouble_of(uint16_t error)
 {
-    if (!dos_service(r))
-        return false;
-    handle = r.ax;
-    return true;
+    if (error == file_not_found || error == path_not_found)
+        return FileTrouble::not_found;
+    return error == access_denied ? FileTrouble::denied : FileTrouble::none;
 }
 
 } // namespace
+
+bool DosConsole::file_service(Registers& r)
+{
+    m_trouble = FileTrouble::none;
+    if (dos_service(r))
+        return true;
+    m_trouble = trouble_of(r.ax);
+    return false;
+}
 
 void DosConsole::set_cursor(uint8_t row, uint8_t column)
 {
@@ -84,6 +96,14 @@ void DosConsole::display_string(const uint8_t* text)
     dos_service(r);
 }
 
+bool DosConsole::open_handle(Registers r, FileHandle& handle)
+{
+    if (!file_service(r))
+        return false;
+    handle = r.ax;
+    return true;
+}
+
 bool DosConsole::create_file(const char* name, FileHandle& handle)
 {
     return open_handle(Registers{high(0x3C), 0, 0, near_address(name)}, handle);
@@ -97,13 +117,17 @@ bool DosConsole::open_file(const char* name, FileHandle& handle)
 int32_t DosConsole::write_file(FileHandle handle, const uint8_t* bytes, uint16_t count)
 {
     Registers r{high(0x40), static_cast<uint16_t>(handle), count, near_address(bytes)};
-    return dos_service(r) ? r.ax : -1;
+    if (!file_service(r))
+        return -1;
+    if (r.ax < count)
+        m_trouble = FileTrouble::disk_full;
+    return r.ax;
 }
 
-void DosConsole::close_file(FileHandle handle)
+bool DosConsole::close_file(FileHandle handle)
 {
     Registers r{high(0x3E), static_cast<uint16_t>(handle), 0, 0};
-    dos_service(r);
+    return file_service(r);
 }
 
 } // namespace selfdoc

@@ -8,6 +8,8 @@
 
 namespace selfdoc {
 
+struct Registers;
+
 class DosConsole final : public Console {
 public:
     DosConsole() = default;
@@ -23,8 +25,19 @@ public:
     void display_string(const uint8_t* text) override;
     bool create_file(const char* name, FileHandle& handle) override;
     bool open_file(const char* name, FileHandle& handle) override;
+    // Fewer bytes written than asked, with no error, is a full disk.
     int32_t write_file(FileHandle handle, const uint8_t* bytes, uint16_t count) override;
-    void close_file(FileHandle handle) override;
+    bool close_file(FileHandle handle) override;
+    // From DOS's error code of the last call that failed.
+    [[nodiscard]] FileTrouble file_trouble() const override { return m_trouble; }
+
+private:
+    // A file service's call; false, with the trouble kept, when DOS fails it.
+    bool file_service(Registers& r);
+    // DOS 3Ch or 3Dh: the handle of the file the call opens.
+    bool open_handle(Registers r, FileHandle& handle);
+
+    FileTrouble m_trouble = FileTrouble::none;
 };
 
 } // namespace selfdoc

@@ -11,15 +11,51 @@ namespace {
 
 // NUL: takes every byte and keeps none. Real descriptors are never negative.
 constexpr FileHandle null_device_handle = -2;
-// How long a device or the spooler may take no byte before a write gives up.
+// How long a device or the spooler may take no byte before a write, or the
+// hand-over of a job to the spooler, gives up.
 constexpr int stalled_write_ms = 10000;
 
 constexpr const char* printer_1_device = "/dev/lp0";
 constexpr const char* printer_2_device = "/dev/lp1";
 
-// Spooler jobs open at one time; print has one at most.
+// Spooler jobs open at one time, with those handed over whose lp is still
+// at work; print has one open at most.
 constexpr int most_jobs = 4;
 SpoolerJob spooler_jobs[most_jobs];
+
+// Why the last file service failed; none after one that did not.
+FileTrouble last_trouble = FileTrouble::none;
+
+bool refuse(FileTrouble trouble)
+{
+    last_trouble = trouble;
+    return false;
+}
+
+// What a failed call's error says of the target.
+FileTrouble trouble_of(long error)
+{
+    switch (-error) {
+    case ENOENT:
+    case ENOTDIR:
+        return FileTrouble::not_found;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+        return FileTrouble::denied;
+    case EISDIR:
+        return FileTrouble::is_folder;
+    case ENXIO:
+    case EPIPE:
+        return FileTrouble::no_reader;
+    case ENOSPC:
+    case EDQUOT:
+        return FileTrouble::disk_full;
+    default:
+        return FileTrouble::none;
+    }
+}
 
 SpoolerJob* spooler_job_for(FileHandle handle)
 {
@@ -33,31 +69,38 @@ SpoolerJob* spooler_job_for(FileHandle handle)
 bool start_job(FileHandle& handle)
 {
     for (SpoolerJob& job : spooler_jobs) {
-        if (job.fd >= 0 || job.pid > 0)
+        if (job.fd >= 0 || spooler_job_left_running(job))
             continue;
-        if (!start_spooler_job(job))
-            return false;
+        const FileTrouble trouble = start_spooler_job(job);
+        if (trouble != FileTrouble::none)
+            return refuse(trouble);
         handle = job.fd;
         return true;
     }
-    return false;
+    return refuse(FileTrouble::none);
 }
 
 // Regular files and devices only: a directory can be neither created nor
 // written, as on the PC. Non-blocking, so that a FIFO without a reader or a
-// printer that is off line cannot hold the viewer.
+// printer that is off line cannot hold the viewer. A FIFO is written only
+// while something reads it: opened for reading too, the viewer would be
+// its one reader and the text would go nowhere.
 bool open_checked(const char* name, int flags, FileHandle& handle)
 {
     if (name == nullptr || name[0] == '\0')
-        return false;
+        return refuse(FileTrouble::not_found);
     const long fd = kernel::open(name, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     if (kernel::failed(fd))
-        return false;
+        return refuse(trouble_of(fd));
     struct statx info {};
-    if (kernel::failed(kernel::stat_fd(static_cast<int>(fd), info)) ||
-        kernel::file_kind(info) == kernel::directory_file) {
+    const long stat = kernel::stat_fd(static_cast<int>(fd), info);
+    const unsigned kind = kernel::failed(stat) ? 0 : kernel::file_kind(info);
+    const bool own_reader = kind == kernel::fifo_file && (flags & O_ACCMODE) == O_RDWR;
+    if (kernel::failed(stat) || kind == kernel::directory_file || own_reader) {
         kernel::close(static_cast<int>(fd));
-        return false;
+        if (kernel::failed(stat))
+            return refuse(trouble_of(stat));
+        return refuse(own_reader ? FileTrouble::no_reader : FileTrouble::is_folder);
     }
     handle = static_cast<FileHandle>(fd);
     return true;
@@ -77,7 +120,7 @@ bool open_printer(const char* device, FileHandle& handle)
 bool open_target(const char* name, int file_flags, FileHandle& handle)
 {
     if (name == nullptr)
-        return false;
+        return refuse(FileTrouble::not_found);
     switch (dos_device_named(name)) {
     case DosDevice::null_device:
         handle = null_device_handle;
@@ -105,7 +148,8 @@ bool wait_writable(int fd)
     }
 }
 
-// Writes all of bytes; the number written, or -1 on a real error.
+// Writes all of bytes; the number written, or -1 on a real error. Why it
+// stopped short is kept.
 long write_whole(int fd, const uint8_t* bytes, long count)
 {
     long written = 0;
@@ -115,23 +159,28 @@ long write_whole(int fd, const uint8_t* bytes, long count)
             written += n;
             continue;
         }
-        if (n == 0)
-            return written;
         if (n == kernel::interrupted)
             continue;
-        if (n != kernel::try_again)
-            return -1;
-        if (!wait_writable(fd))
+        if (n == 0) {
+            last_trouble = FileTrouble::none;
             return written;
+        }
+        if (n != kernel::try_again) {
+            last_trouble = trouble_of(n);
+            return -1;
+        }
+        if (!wait_writable(fd)) {
+            last_trouble = FileTrouble::stalled;
+            return written;
+        }
     }
     return written;
 }
 
-// The document for the spooler, piece by piece as UTF-8; the count of the
+// The document as its glyphs, piece by piece as UTF-8; the count of the
 // document's bytes that went out, or -1.
-int32_t write_to_spooler(int fd, const uint8_t* bytes, uint16_t count)
+int32_t write_glyphs(int fd, SpoolerText text, uint16_t count)
 {
-    SpoolerText text(bytes, count);
     uint8_t piece[spooler_piece_capacity];
     while (!text.done()) {
         // What went out before this piece: a piece cut short counts as
@@ -145,38 +194,62 @@ int32_t write_to_spooler(int fd, const uint8_t* bytes, uint16_t count)
     return count;
 }
 
+bool is_terminal(int fd)
+{
+    termios mode{};
+    return !kernel::failed(kernel::terminal_mode(fd, mode));
+}
+
 } // namespace
+
+FileTrouble HostFiles::file_trouble()
+{
+    return last_trouble;
+}
 
 bool HostFiles::create_file(const char* name, FileHandle& handle)
 {
+    last_trouble = FileTrouble::none;
     return open_target(name, O_WRONLY | O_CREAT | O_TRUNC, handle);
 }
 
 bool HostFiles::open_file(const char* name, FileHandle& handle)
 {
+    last_trouble = FileTrouble::none;
     return open_target(name, O_RDWR, handle);
 }
 
 int32_t HostFiles::write_file(FileHandle handle, const uint8_t* bytes, uint16_t count)
 {
+    last_trouble = FileTrouble::none;
     if (handle == null_device_handle)
         return count;
     if (handle < 0)
         return -1;
-    if (spooler_job_for(handle) != nullptr)
-        return write_to_spooler(handle, bytes, count);
+    if (SpoolerJob* job = spooler_job_for(handle)) {
+        const int32_t written = write_glyphs(handle, SpoolerText(bytes, count, EndOfFileLine::kept), count);
+        job->whole = written == count;
+        return written;
+    }
+    // A terminal shows what it is sent: the glyphs go, never a control byte.
+    if (is_terminal(handle))
+        return write_glyphs(handle, SpoolerText(bytes, count, EndOfFileLine::left_out), count);
     return static_cast<int32_t>(write_whole(handle, bytes, count));
 }
 
-void HostFiles::close_file(FileHandle handle)
+bool HostFiles::close_file(FileHandle handle)
 {
-    if (handle == null_device_handle || handle < 0)
-        return;
+    last_trouble = FileTrouble::none;
+    if (handle == null_device_handle)
+        return true;
+    if (handle < 0)
+        return false;
     if (SpoolerJob* job = spooler_job_for(handle)) {
-        finish_spooler_job(*job);
-        return;
+        const FileTrouble trouble = finish_spooler_job(*job, stalled_write_ms);
+        return trouble == FileTrouble::none || refuse(trouble);
     }
-    kernel::close(handle);
+    const long closed = kernel::close(handle);
+    return !kernel::failed(closed) || refuse(trouble_of(closed));
 }
 
 } // namespace selfdoc

@@ -20,9 +20,15 @@ public:
     // the number written, or -1 on a real error. A device or spooler that
     // takes nothing for a long while ends the write early. The spooler is
     // given the text as the system's UTF-8 (the glyphs the screen shows),
-    // a parallel port and files the exact bytes.
+    // and so is a terminal, without the end-of-file line; a parallel port
+    // and files the exact bytes.
     static int32_t write_file(FileHandle handle, const uint8_t* bytes, uint16_t count);
-    static void close_file(FileHandle handle);
+    // For the spooler, the hand-over: see finish_spooler_job. False, with
+    // the trouble kept, when the job failed.
+    static bool close_file(FileHandle handle);
+    // Why the last of the calls above failed; none after one that did not,
+    // or when it cannot be told.
+    static FileTrouble file_trouble();
 };
 
 } // namespace selfdoc

@@ -29,6 +29,7 @@ inline constexpr unsigned file_kind_mask = 0170000;
 inline constexpr unsigned regular_file = 0100000;
 inline constexpr unsigned directory_file = 0040000;
 inline constexpr unsigned character_device_file = 0020000;
+inline constexpr unsigned fifo_file = 0010000;
 
 [[nodiscard]] inline unsigned file_kind(const struct statx& info)
 {

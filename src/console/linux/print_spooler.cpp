@@ -75,35 +75,93 @@ bool find_on_path(char (&path)[path_room])
     kernel::exit(exec_failed);
 }
 
-// Reaps pid within wait_ms; false when it is still running.
-bool reaped_within(int pid, int wait_ms)
+enum class Ended : uint8_t { running, succeeded, failed };
+
+// How lp has ended, if it has: reaped once, without waiting.
+Ended reap(int pid)
 {
-    for (int waited = 0;; waited += poll_step_ms) {
+    for (;;) {
         int status = 0;
         const long done = kernel::wait_child(pid, &status, WNOHANG);
-        if (done == pid || done == kernel::no_child || (kernel::failed(done) && done != kernel::interrupted))
-            return true;
-        if (waited >= wait_ms)
-            return false;
+        if (done == kernel::interrupted)
+            continue;
+        if (done == 0)
+            return Ended::running;
+        // Gone without a status to read (SIGCHLD ignored): nothing to tell.
+        if (done != pid)
+            return Ended::succeeded;
+        return status == 0 ? Ended::succeeded : Ended::failed;
+    }
+}
+
+// How lp ends within wait_ms.
+Ended ended_within(int pid, int wait_ms)
+{
+    for (int waited = 0;; waited += poll_step_ms) {
+        const Ended ended = reap(pid);
+        if (ended != Ended::running || waited >= wait_ms)
+            return ended;
         kernel::sleep_ms(poll_step_ms);
     }
 }
 
+// Ends lp and everything it started, and reaps it.
+void stop(int pid)
+{
+    kernel::kill(-pid, SIGTERM);
+    if (ended_within(pid, stop_wait_ms) != Ended::running)
+        return;
+    kernel::kill(-pid, SIGKILL);
+    int status = 0;
+    while (kernel::wait_child(pid, &status, 0) == kernel::interrupted) {
+    }
+}
+
+// Bytes lp has not read yet.
+int unread(int fd)
+{
+    int count = 0;
+    return kernel::failed(kernel::ioctl(fd, FIONREAD, &count)) ? 0 : count;
+}
+
+// Waits until lp has read all of its input; none then. stalled when it
+// takes no byte for stalled_ms, spooler_failed when it ends first without
+// having read it all or with a failure.
+FileTrouble wait_read(const SpoolerJob& job, int stalled_ms)
+{
+    int left = unread(job.fd);
+    int64_t last_taken = kernel::monotonic_ms();
+    while (left > 0) {
+        const Ended ended = reap(job.pid);
+        if (ended != Ended::running)
+            return FileTrouble::spooler_failed;
+        kernel::sleep_ms(poll_step_ms);
+        const int now_left = unread(job.fd);
+        const int64_t now = kernel::monotonic_ms();
+        if (now_left < left)
+            last_taken = now;
+        else if (now - last_taken >= stalled_ms)
+            return FileTrouble::stalled;
+        left = now_left;
+    }
+    return FileTrouble::none;
+}
+
 } // namespace
 
-bool start_spooler_job(SpoolerJob& job)
+FileTrouble start_spooler_job(SpoolerJob& job)
 {
     char path[path_room] = {};
     if (!find_on_path(path))
-        return false;
+        return FileTrouble::no_spooler;
     int pipe_ends[2] = {-1, -1};
     if (kernel::failed(kernel::pipe(pipe_ends, O_CLOEXEC)))
-        return false;
+        return FileTrouble::spooler_failed;
     const long discard = kernel::open("/dev/null", O_WRONLY | O_CLOEXEC | O_NOCTTY);
     if (kernel::failed(discard)) {
         kernel::close(pipe_ends[0]);
         kernel::close(pipe_ends[1]);
-        return false;
+        return FileTrouble::spooler_failed;
     }
     uint64_t previous = 0;
     kernel::block_signals(SIG_SETMASK, ~uint64_t{0}, &previous);
@@ -115,28 +173,44 @@ bool start_spooler_job(SpoolerJob& job)
     kernel::close(static_cast<int>(discard));
     if (kernel::failed(pid)) {
         kernel::close(pipe_ends[1]);
-        return false;
+        return FileTrouble::spooler_failed;
     }
     kernel::fcntl(pipe_ends[1], F_SETFL, kernel::fcntl(pipe_ends[1], F_GETFL) | O_NONBLOCK);
-    job.fd = pipe_ends[1];
-    job.pid = static_cast<int>(pid);
-    return true;
+    job = SpoolerJob{pipe_ends[1], static_cast<int>(pid), false};
+    return FileTrouble::none;
 }
 
-void finish_spooler_job(SpoolerJob& job)
+FileTrouble finish_spooler_job(SpoolerJob& job, int stalled_ms)
 {
-    if (job.fd >= 0)
-        kernel::close(job.fd);
-    if (job.pid > 0 && !reaped_within(job.pid, exit_wait_ms)) {
-        kernel::kill(-job.pid, SIGTERM);
-        if (!reaped_within(job.pid, stop_wait_ms)) {
-            kernel::kill(-job.pid, SIGKILL);
-            int status = 0;
-            while (kernel::wait_child(job.pid, &status, 0) == kernel::interrupted) {
-            }
-        }
+    FileTrouble trouble = FileTrouble::spooler_failed;
+    if (job.whole)
+        trouble = wait_read(job, stalled_ms);
+    else if (reap(job.pid) == Ended::running)
+        trouble = FileTrouble::stalled;
+    kernel::close(job.fd);
+    job.fd = -1;
+    if (trouble != FileTrouble::none) {
+        // The job is lost: lp is ended, if it has not ended already.
+        if (reap(job.pid) == Ended::running)
+            stop(job.pid);
+        job = SpoolerJob{};
+        return trouble;
     }
+    // lp has the whole job: how it ends, if it ends soon; else it goes on.
+    const Ended ended = ended_within(job.pid, exit_wait_ms);
+    if (ended != Ended::running)
+        job = SpoolerJob{};
+    return ended == Ended::failed ? FileTrouble::spooler_failed : FileTrouble::none;
+}
+
+bool spooler_job_left_running(SpoolerJob& job)
+{
+    if (job.fd >= 0 || job.pid <= 0)
+        return false;
+    if (reap(job.pid) == Ended::running)
+        return true;
     job = SpoolerJob{};
+    return false;
 }
 
 } // namespace selfdoc

@@ -220,9 +220,17 @@ int32_t TerminalConsole::write_file(FileHandle handle, const uint8_t* bytes, uin
     return HostFiles::write_file(handle, bytes, count);
 }
 
-void TerminalConsole::close_file(FileHandle handle)
+bool TerminalConsole::close_file(FileHandle handle)
 {
-    HostFiles::close_file(handle);
+    // Whatever the print reached may have been this terminal, written on
+    // past the frame: the whole frame is painted anew.
+    m_presenter.forget();
+    return HostFiles::close_file(handle);
+}
+
+FileTrouble TerminalConsole::file_trouble() const
+{
+    return HostFiles::file_trouble();
 }
 
 void TerminalConsole::finish()

@@ -36,7 +36,9 @@ public:
     bool create_file(const char* name, FileHandle& handle) override;
     bool open_file(const char* name, FileHandle& handle) override;
     int32_t write_file(FileHandle handle, const uint8_t* bytes, uint16_t count) override;
-    void close_file(FileHandle handle) override;
+    // After every print the whole frame is painted anew.
+    bool close_file(FileHandle handle) override;
+    [[nodiscard]] FileTrouble file_trouble() const override;
 
 private:
     // Reads what the terminal sends within timeout_ms (-1: until something

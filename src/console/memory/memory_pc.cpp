@@ -1,6 +1,7 @@
 #include "console/memory/memory_pc.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace selfdoc {
 
@@ -27,23 +28,48 @@ KeyRead MemoryPc::read_key()
 
 bool MemoryPc::open_handle(const std::string& name, FileHandle& handle)
 {
+    m_trouble = FileTrouble::none;
     handle = m_next_handle++;
     m_open[handle] = OpenFile{name, 0};
     return true;
 }
 
+bool MemoryPc::refuse(FileTrouble trouble)
+{
+    m_trouble = trouble;
+    return false;
+}
+
+namespace {
+
+// What a name says of itself: nothing, or that it names no file.
+FileTrouble name_trouble(std::string_view name)
+{
+    if (name.empty())
+        return FileTrouble::not_found;
+    return name.back() == '/' || name.back() == '\\' ? FileTrouble::is_folder : FileTrouble::none;
+}
+
+} // namespace
+
 bool MemoryPc::create_file(const char* name, FileHandle& handle)
 {
-    if (name[0] == '\0')
-        return false;
+    if (m_failing != FileTrouble::none)
+        return refuse(m_failing);
+    if (const FileTrouble trouble = name_trouble(name); trouble != FileTrouble::none)
+        return refuse(trouble);
     m_files[name].clear();
     return open_handle(name, handle);
 }
 
 bool MemoryPc::open_file(const char* name, FileHandle& handle)
 {
+    if (m_failing != FileTrouble::none)
+        return refuse(m_failing);
+    if (const FileTrouble trouble = name_trouble(name); trouble != FileTrouble::none)
+        return refuse(trouble);
     if (m_files.count(name) == 0)
-        return false;
+        return refuse(FileTrouble::not_found);
     return open_handle(name, handle);
 }
 
@@ -61,9 +87,9 @@ std::int32_t MemoryPc::write_file(FileHandle handle, const std::uint8_t* bytes, 
     return count;
 }
 
-void MemoryPc::close_file(FileHandle handle)
+bool MemoryPc::close_file(FileHandle handle)
 {
-    m_open.erase(handle);
+    return m_open.erase(handle) == 1;
 }
 
 } // namespace selfdoc

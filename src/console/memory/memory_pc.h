@@ -28,12 +28,17 @@ public:
     // An empty queue ends the input: a key script that has run out.
     KeyRead read_key() override;
     // A file of the memory: created empty or emptied; the DOS device names
-    // are files of their own too. An empty name is refused, as by DOS.
+    // are files of their own too. An empty name is refused, as by DOS, and
+    // so is a name ending in a slash or backslash, a folder's.
     bool create_file(const char* name, FileHandle& handle) override;
     // An existing file of the memory, written from its start.
     bool open_file(const char* name, FileHandle& handle) override;
     std::int32_t write_file(FileHandle handle, const std::uint8_t* bytes, std::uint16_t count) override;
-    void close_file(FileHandle handle) override;
+    bool close_file(FileHandle handle) override;
+    [[nodiscard]] FileTrouble file_trouble() const override { return m_trouble; }
+
+    // From now on every name fails to open, for trouble (none: they open).
+    void fail_prints(FileTrouble trouble) { m_failing = trouble; }
 
     // The files written so far, by name.
     [[nodiscard]] const std::map<std::string, std::vector<std::uint8_t>>& files() const { return m_files; }
@@ -54,11 +59,15 @@ private:
     };
 
     bool open_handle(const std::string& name, FileHandle& handle);
+    // Fails a file service for trouble.
+    bool refuse(FileTrouble trouble);
 
     std::deque<Key> m_keys;
     std::map<std::string, std::vector<std::uint8_t>> m_files;
     std::map<FileHandle, OpenFile> m_open;
     FileHandle m_next_handle = 5; // the first handle DOS gives a program
+    FileTrouble m_failing = FileTrouble::none;
+    FileTrouble m_trouble = FileTrouble::none;
 };
 
 } // namespace selfdoc

@@ -46,7 +46,7 @@ public:
     {
         return -1;
     }
-    void close_file(FileHandle /*handle*/) override {}
+    bool close_file(FileHandle /*handle*/) override { return false; }
 
 protected:
     ScreenConsole() = default;

@@ -1,10 +1,19 @@
 #include "console/video/size_notice.h"
 
+#include <stdint.h>
+
 #include "rules/screen_geometry.h"
+#include "rules/utf8.h"
 
 namespace selfdoc {
 
 namespace {
+
+// The most bytes of the program's name the notice shows.
+constexpr size_t name_room = 32;
+
+char program_name[name_room + 1] = {};
+const char* window_name = "terminal";
 
 // Appends text while room is left; the new length.
 size_t append(char* out, size_t capacity, size_t length, const char* text)
@@ -27,6 +36,36 @@ size_t append_number(char* out, size_t capacity, size_t length, unsigned value)
     return length;
 }
 
+// The last part of a path: behind its last slash or backslash.
+const char* last_part(const char* path)
+{
+    const char* part = path;
+    for (const char* at = path; *at != '\0'; ++at) {
+        if (*at == '/' || *at == '\\')
+            part = at + 1;
+    }
+    return part;
+}
+
+// Whether a character may go to the window as it is: no control character
+// of C0 or C1, which a terminal would carry out.
+bool shows_as_itself(char32_t character)
+{
+    return character >= 0x20 && character != 0x7F && (character < 0x80 || character >= 0xA0);
+}
+
+// The bytes of text's first columns characters, one column each.
+size_t cut_to_columns(const char* text, size_t length, size_t columns)
+{
+    size_t characters = 0;
+    for (size_t at = 0; at < length; ++at) {
+        const bool starts_character = (static_cast<uint8_t>(text[at]) & 0xC0) != 0x80;
+        if (starts_character && characters++ == columns)
+            return at;
+    }
+    return length;
+}
+
 } // namespace
 
 bool fits_screen(int columns, int rows)
@@ -34,19 +73,43 @@ bool fits_screen(int columns, int rows)
     return columns >= screen_columns && rows >= screen_rows;
 }
 
+void name_notice(const char* started_as, const char* window_word)
+{
+    window_name = window_word;
+    const char* name = started_as != nullptr ? last_part(started_as) : "";
+    size_t size = 0;
+    while (name[size] != '\0')
+        ++size;
+    size_t length = 0;
+    for (size_t at = 0; at < size;) {
+        const Utf8Decoded decoded = decode_utf8(reinterpret_cast<const uint8_t*>(name) + at, size - at);
+        const bool shown = decoded.status == Utf8Status::ok && shows_as_itself(decoded.code_point);
+        // What is not shown as itself shows as one question mark.
+        const size_t taken = decoded.status == Utf8Status::incomplete ? size - at : decoded.length;
+        const size_t put = shown ? taken : 1;
+        if (length + put > name_room)
+            break;
+        for (size_t index = 0; index < put; ++index)
+            program_name[length++] = shown ? name[at + index] : '?';
+        at += taken > 0 ? taken : 1;
+    }
+    program_name[length] = '\0';
+}
+
 size_t size_notice_text(char* text, size_t capacity, int columns, int rows)
 {
-    size_t length = append(text, capacity, 0, "selfdoc needs an ");
+    size_t length = append(text, capacity, 0, program_name[0] != '\0' ? program_name : "selfdoc");
+    length = append(text, capacity, length, " needs an ");
     length = append_number(text, capacity, length, screen_columns);
     length = append(text, capacity, length, " x ");
     length = append_number(text, capacity, length, screen_rows);
-    length = append(text, capacity, length, " terminal; this one is ");
+    length = append(text, capacity, length, " ");
+    length = append(text, capacity, length, window_name);
+    length = append(text, capacity, length, "; this one is ");
     length = append_number(text, capacity, length, columns > 0 ? static_cast<unsigned>(columns) : 0);
     length = append(text, capacity, length, " x ");
     length = append_number(text, capacity, length, rows > 0 ? static_cast<unsigned>(rows) : 0);
-    if (columns > 0 && length > static_cast<size_t>(columns))
-        length = static_cast<size_t>(columns);
-    return length;
+    return columns > 0 ? cut_to_columns(text, length, static_cast<size_t>(columns)) : length;
 }
 
 } // namespace selfdoc

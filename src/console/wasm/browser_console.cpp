@@ -48,6 +48,7 @@ void BrowserConsole::display_string(const uint8_t* text)
 
 bool BrowserConsole::create_file(const char* name, FileHandle& handle)
 {
+    m_trouble = FileTrouble::none;
     if (m_output != Output::none)
         return false;
     switch (dos_device_named(name)) {
@@ -61,8 +62,10 @@ bool BrowserConsole::create_file(const char* name, FileHandle& handle)
         break;
     case DosDevice::none: {
         const NamePart file = last_part(name);
-        if (file.length == 0)
+        if (file.length == 0) {
+            m_trouble = name[0] == '\0' ? FileTrouble::not_found : FileTrouble::is_folder;
             return false;
+        }
         m_output = Output::download;
         m_page.open_output(PageOutput::download, file.first, file.length);
         break;
@@ -81,13 +84,14 @@ int32_t BrowserConsole::write_file(FileHandle handle, const uint8_t* bytes, uint
     return count;
 }
 
-void BrowserConsole::close_file(FileHandle handle)
+bool BrowserConsole::close_file(FileHandle handle)
 {
     if (handle != output_handle || m_output == Output::none)
-        return;
+        return false;
     if (m_output == Output::download || m_output == Output::printer)
         m_page.close_output();
     m_output = Output::none;
+    return true;
 }
 
 void BrowserConsole::show_printed_view(const uint8_t* bytes, size_t count)

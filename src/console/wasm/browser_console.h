@@ -26,7 +26,8 @@ public:
     // in a browser needs text, not the PC's bytes. One output at a time.
     bool create_file(const char* name, FileHandle& handle) override;
     int32_t write_file(FileHandle handle, const uint8_t* bytes, uint16_t count) override;
-    void close_file(FileHandle handle) override;
+    bool close_file(FileHandle handle) override;
+    [[nodiscard]] FileTrouble file_trouble() const override { return m_trouble; }
 
     // Hands the page the printed view of the document's bytes (as print
     // writes them), for the browser's own Print.
@@ -39,6 +40,7 @@ private:
 
     PageServices& m_page;
     Output m_output = Output::none;
+    FileTrouble m_trouble = FileTrouble::none;
 };
 
 // The row the print prompt gains, between its hint and its field.

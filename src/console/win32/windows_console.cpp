@@ -16,6 +16,10 @@ CHAR_INFO frame_cells[screen_cells];
 // The input records one read takes at most.
 constexpr DWORD records_per_read = 64;
 
+// The console's title as it was, given back at the way out.
+constexpr DWORD title_room = 1024;
+wchar_t saved_title[title_room];
+
 // The console the control handler gives back; set while the viewer runs.
 WindowsConsole* active_console = nullptr;
 
@@ -88,7 +92,7 @@ WindowsConsole::~WindowsConsole()
     }
 }
 
-bool WindowsConsole::start(const char*& reason)
+bool WindowsConsole::start(const char*& reason, const wchar_t* title)
 {
     m_input = open_console(L"CONIN$");
     m_output = open_console(L"CONOUT$");
@@ -109,6 +113,10 @@ bool WindowsConsole::start(const char*& reason)
         m_colours_saved = true;
         set_colour_table(vga_colour_table());
     }
+    SetLastError(ERROR_SUCCESS);
+    m_title_saved = GetConsoleTitleW(saved_title, title_room) > 0 || GetLastError() == ERROR_SUCCESS;
+    if (m_title_saved)
+        SetConsoleTitleW(title);
     CONSOLE_CURSOR_INFO visible = m_cursor_info;
     visible.bVisible = TRUE;
     SetConsoleCursorInfo(m_output, &visible);
@@ -168,6 +176,8 @@ void WindowsConsole::give_back()
     if (m_colours_saved)
         set_colour_table(m_colours);
     SetConsoleCursorInfo(m_output, &m_cursor_info);
+    if (m_title_saved)
+        SetConsoleTitleW(saved_title);
     SetConsoleCursorPosition(m_output, coord_of(way_out_cursor(m_placement)));
 }
 
@@ -222,13 +232,13 @@ void WindowsConsole::clear_window()
 void WindowsConsole::show_notice()
 {
     clear_window();
-    char notice[96] = {};
+    char notice[128] = {};
     const size_t length = size_notice_text(notice, sizeof notice, m_placement.columns, m_placement.rows);
     wchar_t wide[sizeof notice] = {};
-    for (size_t i = 0; i < length; ++i)
-        wide[i] = static_cast<wchar_t>(notice[i]);
+    const int characters = MultiByteToWideChar(CP_UTF8, 0, notice, static_cast<int>(length), wide,
+                                               static_cast<int>(sizeof notice));
     DWORD done = 0;
-    WriteConsoleOutputCharacterW(m_output, wide, static_cast<DWORD>(length),
+    WriteConsoleOutputCharacterW(m_output, wide, characters > 0 ? static_cast<DWORD>(characters) : 0,
                                  COORD{m_placement.left, m_placement.top}, &done);
     SetConsoleCursorPosition(m_output, coord_of(way_out_cursor(m_placement)));
 }
@@ -361,9 +371,14 @@ int32_t WindowsConsole::write_file(FileHandle handle, const uint8_t* bytes, uint
     return WindowsFiles::write_file(handle, bytes, count);
 }
 
-void WindowsConsole::close_file(FileHandle handle)
+bool WindowsConsole::close_file(FileHandle handle)
 {
-    WindowsFiles::close_file(handle);
+    return WindowsFiles::close_file(handle);
+}
+
+FileTrouble WindowsConsole::file_trouble() const
+{
+    return WindowsFiles::file_trouble();
 }
 
 void WindowsConsole::finish()

@@ -1,7 +1,8 @@
 // The PC screen presented on a Windows console: key events in, the 80 x 25
 // frame out through the console's own cell buffer, the system's files for
-// print, and the console's input mode, colour table and cursor given back
-// on every way out (quitting, Ctrl+Break, the window closed).
+// print, the document's title in the console's title, and the console's
+// input mode, colour table, title and cursor given back on every way out
+// (quitting, Ctrl+Break, the window closed).
 #pragma once
 
 #include <stdint.h>
@@ -21,11 +22,11 @@ public:
     WindowsConsole(const WindowsConsole&) = delete;
     WindowsConsole& operator=(const WindowsConsole&) = delete;
 
-    // Takes over the console. False, with the reason and nothing touched,
-    // when the program has none.
-    bool start(const char*& reason);
+    // Takes over the console, titled title. False, with the reason and
+    // nothing touched, when the program has none.
+    bool start(const char*& reason, const wchar_t* title);
     // Presents the last frame and gives the console back, the cursor at the
-    // start of the blank bottom row.
+    // start of row 23, above the blank bottom row.
     void finish();
 
     // Presents the frame when no input is pending, then waits for a key.
@@ -38,7 +39,8 @@ public:
     bool create_file(const char* name, FileHandle& handle) override;
     bool open_file(const char* name, FileHandle& handle) override;
     int32_t write_file(FileHandle handle, const uint8_t* bytes, uint16_t count) override;
-    void close_file(FileHandle handle) override;
+    bool close_file(FileHandle handle) override;
+    [[nodiscard]] FileTrouble file_trouble() const override;
 
     // A control event, on the thread the system calls the handler on:
     // Ctrl+C into the input, or the console given back and the program
@@ -56,8 +58,8 @@ private:
     void clear_window();
     void size_own_console();
     void set_colour_table(const ColourTable& table);
-    // The input mode, the colours and the cursor as they were; the cursor
-    // where the way out leaves it. Once.
+    // The input mode, the colours, the title and the cursor as they were;
+    // the cursor where the way out leaves it. Once.
     void give_back();
 
     CellGrid m_shown{};
@@ -77,6 +79,7 @@ private:
     CONSOLE_CURSOR_INFO m_cursor_info{};
     ColourTable m_colours{};
     bool m_colours_saved = false;
+    bool m_title_saved = false;
     // Held while the console is drawn on or given back, so that a way out
     // on the handler's thread never meets a frame half written.
     SRWLOCK m_lock = SRWLOCK_INIT;

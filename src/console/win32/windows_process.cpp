@@ -6,6 +6,10 @@ namespace selfdoc {
 
 namespace {
 
+// Room for the name the program was started by, as UTF-8.
+constexpr int started_room = 1024;
+char started_name[started_room] = {};
+
 void write_error(const char* text)
 {
     const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
@@ -19,6 +23,26 @@ void write_error(const char* text)
 }
 
 } // namespace
+
+const char* started_as()
+{
+    const wchar_t* line = GetCommandLineW();
+    if (line == nullptr)
+        return nullptr;
+    // A quoted first word runs to the next quote, any other to a blank.
+    const bool quoted = line[0] == L'"';
+    const wchar_t* first = quoted ? line + 1 : line;
+    int length = 0;
+    while (first[length] != 0 &&
+           (quoted ? first[length] != L'"' : first[length] != L' ' && first[length] != L'\t'))
+        ++length;
+    const int written =
+        WideCharToMultiByte(CP_UTF8, 0, first, length, started_name, started_room - 1, nullptr, nullptr);
+    if (written <= 0)
+        return nullptr;
+    started_name[written] = '\0';
+    return started_name;
+}
 
 void report_error(const char* reason)
 {

@@ -34,7 +34,7 @@ BufferCell buffer_cell(const ScreenPlacement& placement, CursorPosition position
 
 BufferCell way_out_cursor(const ScreenPlacement& placement)
 {
-    const uint8_t row = placement.small ? 1 : screen_rows - 1;
+    const uint8_t row = placement.small ? 1 : screen_rows - 2;
     return buffer_cell(placement, CursorPosition{row, 0});
 }
 

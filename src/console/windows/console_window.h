@@ -30,8 +30,9 @@ struct BufferCell {
 };
 [[nodiscard]] BufferCell buffer_cell(const ScreenPlacement& placement, CursorPosition position);
 
-// Where every way out leaves the cursor: the start of the blank bottom row,
-// or below the notice when it shows.
+// Where every way out leaves the cursor: row 23, column 0, as on the PC,
+// above the blank bottom row, so that the blank line cmd writes before its
+// prompt scrolls nothing; or below the notice when it shows.
 [[nodiscard]] BufferCell way_out_cursor(const ScreenPlacement& placement);
 
 // What a console is sized to before the viewer starts: a console of its

@@ -46,8 +46,8 @@ constexpr const char* usage_text =
     R"(Usage: mkselfdoc pack INPUT -o OUTPUT [--target TARGET] [--layout LAYOUT] [--title TEXT]
                      [--encoding ENC] [--lang TAG]
        mkselfdoc check INPUT [--target TARGET] [--layout LAYOUT] [--title TEXT] [--encoding ENC]
-       mkselfdoc preview INPUT [--keys KEYS] [--format FORMAT] [--layout LAYOUT] [--title TEXT]
-                     [--encoding ENC]
+       mkselfdoc preview INPUT [--keys KEYS] [--format FORMAT] [--print-fails WHY] [--layout LAYOUT]
+                         [--title TEXT] [--encoding ENC]
        mkselfdoc unpack VIEWER [-o TEXT] [--encoding cp437|utf8]
        mkselfdoc info VIEWER
        mkselfdoc [COMMAND] --help | mkselfdoc --version
@@ -83,6 +83,10 @@ Commands:
            attrs (the text, then 25 rows of hex attributes, then the cursor),
            html or svg (a picture of the screen in the VGA colours).
            Printing writes nothing: its files and printers are in memory.
+           --print-fails makes every print fail for WHY, to show the status
+           row's line for it: cannot-open, no-name, not-found, denied,
+           folder, no-reader, write-failed, disk-full, stalled, no-spooler,
+           no-printer, spooler-failed.
   unpack   write the document text of a packed viewer or HTML page
            (without its end-of-file line, with LF line ends) to TEXT or the
            standard output; to a terminal only with --encoding utf8, every

@@ -12,7 +12,7 @@ namespace selfdoc {
 
 int preview_command(const CommandArguments& args, const Targets& targets)
 {
-    const auto parsed = parse_document_command(args, {"--keys", "--format"});
+    const auto parsed = parse_document_command(args, {"--keys", "--format", "--print-fails"});
     if (!parsed.ok())
         return usage_error(parsed.error()->reason);
     const Arguments& arguments = parsed.value().arguments;
@@ -24,6 +24,14 @@ int preview_command(const CommandArguments& args, const Targets& targets)
     const auto keys = parse_key_script(arguments.value("--keys").value_or(""));
     if (!keys.ok())
         return usage_error("--keys: " + keys.error()->reason);
+    FileTrouble print_fails = FileTrouble::none;
+    if (const auto trouble_name = arguments.value("--print-fails")) {
+        const auto trouble = parse_print_trouble(*trouble_name);
+        if (!trouble)
+            return usage_error("--print-fails: unknown trouble " + *trouble_name + " (" +
+                               print_trouble_names() + ")");
+        print_fails = *trouble;
+    }
     const auto prepared = prepare_for_target(parsed.value().options, targets.host(), targets);
     if (!prepared.ok())
         return report(*prepared.error());
@@ -31,8 +39,8 @@ int preview_command(const CommandArguments& args, const Targets& targets)
     const PreviewEnd end =
         document.layout == BlockLayout::large
             ? run_large_preview(document.large_image, large_segment_size(document.large_image.size()),
-                                keys.value())
-            : run_preview(*document.image, keys.value());
+                                keys.value(), print_fails)
+            : run_preview(*document.image, keys.value(), print_fails);
     if (picture)
         print_out(screen_picture(end.screen, *picture, end.running));
     else

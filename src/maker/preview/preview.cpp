@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <memory>
+#include <utility>
 
 #include "chain/command_chain.h"
 #include "console/memory/memory_pc.h"
@@ -13,6 +15,17 @@
 namespace selfdoc {
 
 namespace {
+
+// Every trouble but none, by the name --print-fails gives it.
+constexpr std::pair<const char*, FileTrouble> print_troubles[] = {
+    {"cannot-open", FileTrouble::cannot_open},   {"no-name", FileTrouble::no_name},
+    {"not-found", FileTrouble::not_found},       {"denied", FileTrouble::denied},
+    {"folder", FileTrouble::is_folder},          {"no-reader", FileTrouble::no_reader},
+    {"write-failed", FileTrouble::write_failed}, {"disk-full", FileTrouble::disk_full},
+    {"stalled", FileTrouble::stalled},           {"no-spooler", FileTrouble::no_spooler},
+    {"no-printer", FileTrouble::no_printer},     {"spooler-failed", FileTrouble::spooler_failed},
+};
+static_assert(std::size(print_troubles) == file_trouble_count - 1);
 
 std::string colour_sequence(std::uint8_t attribute)
 {
@@ -35,12 +48,31 @@ std::optional<PreviewFormat> parse_preview_format(const std::string& name)
     return std::nullopt;
 }
 
+std::optional<FileTrouble> parse_print_trouble(const std::string& name)
+{
+    for (const auto& [trouble_name, trouble] : print_troubles) {
+        if (name == trouble_name)
+            return trouble;
+    }
+    return std::nullopt;
+}
+
+std::string print_trouble_names()
+{
+    std::string names;
+    for (const auto& [trouble_name, trouble] : print_troubles)
+        names += (names.empty() ? "" : ", ") + std::string(trouble_name);
+    return names;
+}
+
 namespace {
 
-template <typename Words> PreviewEnd run_over(BasicSegment<Words>& segment, const std::vector<Key>& keys)
+template <typename Words>
+PreviewEnd run_over(BasicSegment<Words>& segment, const std::vector<Key>& keys, FileTrouble print_fails)
 {
     auto pc = std::make_unique<MemoryPc>();
     pc->push_keys(keys);
+    pc->fail_prints(print_fails);
     BasicViewer<Words> viewer(segment, *pc);
     run_viewer(viewer);
     return PreviewEnd{pc->screen(), viewer_running(viewer)};
@@ -48,20 +80,20 @@ template <typename Words> PreviewEnd run_over(BasicSegment<Words>& segment, cons
 
 } // namespace
 
-PreviewEnd run_preview(const SegmentImage& image, const std::vector<Key>& keys)
+PreviewEnd run_preview(const SegmentImage& image, const std::vector<Key>& keys, FileTrouble print_fails)
 {
     auto copy = std::make_unique<SegmentImage>(image);
     Segment segment(copy->data());
-    return run_over(segment, keys);
+    return run_over(segment, keys, print_fails);
 }
 
 PreviewEnd run_large_preview(std::span<const std::uint8_t> image, std::size_t segment_bytes,
-                             const std::vector<Key>& keys)
+                             const std::vector<Key>& keys, FileTrouble print_fails)
 {
     std::vector<std::uint8_t> copy(segment_bytes, 0);
     std::copy(image.begin(), image.end(), copy.begin());
     LargeSegment segment(copy.data(), segment_bytes);
-    return run_over(segment, keys);
+    return run_over(segment, keys, print_fails);
 }
 
 std::string format_screen(const PcScreen& screen, PreviewFormat format)

@@ -18,6 +18,12 @@ enum class PreviewFormat { text, ansi, attrs };
 
 std::optional<PreviewFormat> parse_preview_format(const std::string& name);
 
+// What --print-fails names: a trouble every print of the preview then
+// fails with, as a real printer or file would (disk-full, no-printer, ...).
+std::optional<FileTrouble> parse_print_trouble(const std::string& name);
+// The names, in order, for a usage message.
+std::string print_trouble_names();
+
 // Where a preview ends: the screen as the PC shows it, and whether the
 // viewer still waits for keys (or has quit).
 struct PreviewEnd {
@@ -25,12 +31,14 @@ struct PreviewEnd {
     bool running = false;
 };
 
-// Runs the viewer over image until the keys run out or it quits.
-PreviewEnd run_preview(const SegmentImage& image, const std::vector<Key>& keys);
+// Runs the viewer over image until the keys run out or it quits; every
+// print fails with print_fails, unless it is none.
+PreviewEnd run_preview(const SegmentImage& image, const std::vector<Key>& keys,
+                       FileTrouble print_fails = FileTrouble::none);
 // The same over a large segment image of the large layout's viewer, mapped
 // as segment_bytes (a power of two that holds it).
 PreviewEnd run_large_preview(std::span<const std::uint8_t> image, std::size_t segment_bytes,
-                             const std::vector<Key>& keys);
+                             const std::vector<Key>& keys, FileTrouble print_fails = FileTrouble::none);
 
 std::string format_screen(const PcScreen& screen, PreviewFormat format);
 

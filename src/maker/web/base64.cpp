@@ -70,4 +70,43 @@ bool base64_decoded(std::string_view text, std::vector<std::uint8_t>& bytes)
     return held == 0 && pads <= 2;
 }
 
+bool forgiving_base64_decoded(std::string_view text, std::vector<std::uint8_t>& bytes)
+{
+    bytes.clear();
+    std::string kept;
+    kept.reserve(text.size());
+    for (const char c : text)
+        if (values[static_cast<unsigned char>(c)] != blank)
+            kept += c;
+    if (kept.size() % 4 == 0) {
+        for (int i = 0; i < 2 && !kept.empty() && kept.back() == '='; ++i)
+            kept.pop_back();
+    }
+    if (kept.size() % 4 == 1)
+        return false;
+    std::uint32_t group = 0;
+    int held = 0;
+    for (const char c : kept) {
+        const int value = values[static_cast<unsigned char>(c)];
+        if (value < 0)
+            return false;
+        group = group << 6 | static_cast<std::uint32_t>(value);
+        if (++held < 4)
+            continue;
+        bytes.push_back(static_cast<std::uint8_t>(group >> 16));
+        bytes.push_back(static_cast<std::uint8_t>(group >> 8));
+        bytes.push_back(static_cast<std::uint8_t>(group));
+        group = 0;
+        held = 0;
+    }
+    // The bits of a last group of two or three characters that make whole bytes.
+    if (held == 2) {
+        bytes.push_back(static_cast<std::uint8_t>(group >> 4));
+    } else if (held == 3) {
+        bytes.push_back(static_cast<std::uint8_t>(group >> 10));
+        bytes.push_back(static_cast<std::uint8_t>(group >> 2));
+    }
+    return true;
+}
+
 } // namespace selfdoc

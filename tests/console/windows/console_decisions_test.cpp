@@ -52,10 +52,12 @@ TEST(ConsoleWindow, ResizesSwitchBetweenTheNoticeAndTheScreen)
         EXPECT_EQ(place_screen(window).small, small) << window.right + 1 << " x " << window.bottom + 1;
 }
 
-TEST(ConsoleWindow, TheWayOutLeavesTheCursorAtTheFoot)
+// Row 23, column 0, as on the PC: cmd's blank line before its prompt then
+// goes to the blank bottom row and nothing scrolls.
+TEST(ConsoleWindow, TheWayOutLeavesTheCursorAboveTheBlankBottomRow)
 {
-    EXPECT_EQ(way_out_cursor(place_screen({0, 0, 79, 24})), (BufferCell{0, 24}));
-    EXPECT_EQ(way_out_cursor(place_screen({0, 300, 119, 329})), (BufferCell{0, 324}));
+    EXPECT_EQ(way_out_cursor(place_screen({0, 0, 79, 24})), (BufferCell{0, 23}));
+    EXPECT_EQ(way_out_cursor(place_screen({0, 300, 119, 329})), (BufferCell{0, 323}));
     EXPECT_EQ(way_out_cursor(place_screen({4, 10, 59, 19})), (BufferCell{4, 11})); // below the notice
     EXPECT_EQ(buffer_cell(place_screen({8, 100, 99, 139}), CursorPosition{24, 79}), (BufferCell{87, 124}));
 }

@@ -10,6 +10,7 @@
 
 #include "maker/formats/elf/elf_section.h"
 #include "maker/mkselfdoc_run.h"
+#include "maker/web/base64.h"
 #include "state/document_block.h"
 
 namespace selfdoc {
@@ -78,7 +79,8 @@ void expect_refused(const TempDir& dir, const std::string& program, const Case& 
         const ProgramRun run = run_mkselfdoc(std::string(command) + " " + quoted(dir.file("damaged")));
         EXPECT_EQ(run.status, 1) << c.name << " " << command;
         EXPECT_EQ(run.out, "") << c.name << " " << command;
-        EXPECT_EQ(run.err.rfind("mkselfdoc: " + dir.file("damaged") + ": ", 0), 0U)
+        // The file, and where in it for a page.
+        EXPECT_EQ(run.err.rfind("mkselfdoc: " + dir.file("damaged") + ":", 0), 0U)
             << c.name << ": " << run.err;
         const bool named =
             run.err.find(c.reason_part) != std::string::npos ||
@@ -182,6 +184,85 @@ TEST(DamagedPrograms, DosPrograms)
         {"a random line table entry",
          [](std::string& p) { put_word(p, p.size() - std::size_t{2} * 20, 0x0300); },
          "of its line table starts at 0x0300"},
+    };
+    for (const Case& c : cases)
+        expect_refused(dir, program, c);
+}
+
+// The bytes of a page's viewer module, changed by change and put back.
+void change_module(std::string& page, const std::function<void(std::vector<std::uint8_t>&)>& change)
+{
+    const std::string open = "id=\"viewer-module\">";
+    const std::size_t at = page.find(open) + open.size();
+    const std::size_t length = page.find("</script>", at) - at;
+    std::vector<std::uint8_t> module;
+    ASSERT_TRUE(base64_decoded(page.substr(at, length), module));
+    change(module);
+    page.replace(at, length, base64_encoded(module));
+}
+
+std::uint32_t leb(const std::vector<std::uint8_t>& bytes, std::size_t& at)
+{
+    std::uint32_t value = 0;
+    for (int shift = 0;; shift += 7) {
+        const std::uint8_t byte = bytes.at(at++);
+        value |= std::uint32_t{byte & 0x7Fu} << shift;
+        if ((byte & 0x80) == 0)
+            return value;
+    }
+}
+
+// The first function body's code made "i64.const 0" and no-ops: a value of
+// a type no function of the viewer returns.
+void first_body_of_wrong_type(std::vector<std::uint8_t>& module)
+{
+    std::size_t at = 8;
+    while (module.at(at) != 10) { // to the code section
+        ++at;
+        const std::uint32_t size = leb(module, at);
+        at += size;
+    }
+    ++at;
+    leb(module, at); // the section's size
+    leb(module, at); // the number of bodies
+    const std::uint32_t size = leb(module, at);
+    ASSERT_GE(size, 4U);
+    module[at] = 0x00;     // no locals
+    module[at + 1] = 0x42; // i64.const
+    module[at + 2] = 0x00; // 0
+    for (std::size_t i = 3; i + 1 < size; ++i)
+        module[at + i] = 0x01; // nop
+    module[at + size - 1] = 0x0B;
+}
+
+TEST(DamagedPrograms, HtmlPages)
+{
+    TempDir dir;
+    const std::string program = packed(dir, "html");
+    if (program.empty())
+        GTEST_SKIP() << "this mkselfdoc was built without the browser viewer";
+    const auto module_at = program.find("id=\"viewer-module\">") + 19;
+    const Case cases[] = {
+        // The browser's CompileError: the version word's first byte is no longer 1.
+        {"one base64 character of the module changed",
+         [module_at](std::string& p) { p[module_at + 6] = 'F'; },
+         "is a damaged HTML page: its viewer module is not valid WebAssembly: "},
+        {"a function body of the wrong type",
+         [](std::string& p) { change_module(p, first_body_of_wrong_type); }, "type mismatch"},
+        {"the module cut short",
+         [](std::string& p) { change_module(p, [](auto& m) { m.resize(m.size() - 9); }); },
+         "its viewer module is not valid WebAssembly"},
+        {"the script removed",
+         [](std::string& p) { p.erase(p.rfind("<script>"), p.rfind("</script>") + 9 - p.rfind("<script>")); },
+         "is a damaged HTML page: it holds no page script"},
+        {"the script edited", [](std::string& p) { p.insert(p.rfind("</script>"), "alert(1);"); },
+         "is a damaged HTML page: its Content-Security-Policy does not allow its script"},
+        {"the module moved into a comment",
+         [](std::string& p) { p.insert(p.find("<script type=\"application/wasm\""), "<!--"); },
+         "it holds no viewer module"},
+        {"a piece that is not base64",
+         [](std::string& p) { p.insert(p.find("\">", p.find("0x0CE9")) + 2, "*"); },
+         "the segment piece at 0x0CE9 is not base64"},
     };
     for (const Case& c : cases)
         expect_refused(dir, program, c);

@@ -205,6 +205,29 @@ TEST(Preview, RunsTheViewerAndPrintsTheScreen)
     EXPECT_EQ(run_mkselfdoc("preview " + doc + " --format pdf").status, 2);
 }
 
+// A printer made to fail shows the line a viewer shows for that trouble,
+// until the next key.
+TEST(Preview, ShowsAPrintThatFails)
+{
+    TempDir dir;
+    write_whole_file(dir.file("doc.txt"), "hello\n");
+    const std::string doc = quoted(dir.file("doc.txt"));
+    const std::string print = " --keys \"t 'LPT1' Enter\"";
+    ProgramRun run = run_mkselfdoc("preview " + doc + print + " --print-fails no-printer");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\nNot printed: no default printer is set" + std::string(42, ' ') + "\n"),
+              std::string::npos)
+        << run.out;
+    run = run_mkselfdoc("preview " + doc + " --keys \"t 'LPT1' Enter Up\" --print-fails stalled");
+    EXPECT_NE(run.out.find("Row=0001,Col=001"), std::string::npos) << run.out;
+    // Without it the print works, and the status row stays.
+    run = run_mkselfdoc("preview " + doc + print);
+    EXPECT_NE(run.out.find("Row=0001,Col=001"), std::string::npos) << run.out;
+    run = run_mkselfdoc("preview " + doc + print + " --print-fails on-fire");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("unknown trouble on-fire (cannot-open, no-name, "), std::string::npos) << run.err;
+}
+
 TEST(Unpack, GivesTheTextBack)
 {
     TempDir dir;

@@ -39,8 +39,9 @@ TEST(Targets, ADamagedCarriedViewerIsBlamedOnTheInstallation)
             << target->layout().error()->reason;
         TempDir dir;
         write_whole_file(dir.file("notes.txt"), "notes\n");
-        const auto prepared =
-            prepare_for_target(DocumentOptions{dir.file("notes.txt"), {}, {}, {}, {}}, *target, targets);
+        DocumentOptions options;
+        options.input = dir.file("notes.txt");
+        const auto prepared = prepare_for_target(options, *target, targets);
         ASSERT_FALSE(prepared.ok());
         EXPECT_EQ(prepared.error()->file, running_program_path());
     }

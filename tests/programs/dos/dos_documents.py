@@ -100,5 +100,5 @@ def type_boundary_blocks(load_module):
         "first file of 26 pages": 25 * 512 + 1 - carried,
         "last file of 26 pages": 26 * 512 - carried,
         "minimum allocation ...1Ah": first_block(lambda n: min_extra(n) == 0x1A),
-        "none of them": first_block(lambda n: n % 512 == 0x100),
+        "none of them": first_block(lambda n: n % 512 == 0x100 and (n + 511) // 512 != 26 and min_extra(n) != 0x1A),
     }

@@ -232,11 +232,15 @@ class DosImage(unittest.TestCase):
         self.assertEqual(file_calls, [(0x21, 0x3C), (0x21, 0x40), (0x21, 0x3E)])
 
     def test_print_opens_when_create_fails_and_writes_nothing_when_both_fail(self):
-        # A name DOS refuses in both calls: nothing is written.
-        pc = real_mode_pc.RealModePc(self.programs["sample"], self.keys("T Enter")).run()
-        file_calls = [c for c in pc.calls if c[0] == 0x21 and c[1] != 0x09]
-        self.assertEqual(file_calls, [(0x21, 0x3C), (0x21, 0x3D)])
-        self.assertEqual(pc.files, {})
+        # A name DOS refuses in both calls: nothing is written, and the
+        # status row says why, as the preview does, until the next key.
+        for script in ("T Enter", "T 'DOCS\\' Enter", "T 'DOCS\\' Enter Up"):
+            with self.subTest(script=script):
+                pc = real_mode_pc.RealModePc(self.programs["sample"], self.keys(script)).run()
+                file_calls = [c for c in pc.calls if c[0] == 0x21 and c[1] != 0x09]
+                self.assertEqual(file_calls, [(0x21, 0x3C), (0x21, 0x3D)])
+                self.assertEqual(pc.files, {})
+                self.assertEqual(self.formatted(pc), self.preview("sample", script))
 
     def test_header_and_image_layout(self):
         for name, data in self.programs.items():

@@ -43,13 +43,16 @@ def command_document():
     return ("\n".join(lines) + "\n").encode()
 
 
-def preview(source, keys, encoding=None, title="E2E TITLE"):
+def preview(source, keys, encoding=None, title="E2E TITLE", print_fails=None):
     """The final screen as mkselfdoc preview draws it in memory: 25 rows of
-    glyphs, 25 rows of attributes, and the cursor."""
+    glyphs, 25 rows of attributes, and the cursor. print_fails: the trouble
+    every print of the preview fails with."""
     command = [e2e_support.PROGRAMS["mkselfdoc"], "preview", source, "--keys", " ".join(keys),
                "--format", "attrs", "--title", title]
     if encoding:
         command += ["--encoding", encoding]
+    if print_fails:
+        command += ["--print-fails", print_fails]
     out = subprocess.run(command, check=True, capture_output=True).stdout.decode()
     lines = out.split("\n")
     text = lines[:25]
@@ -106,10 +109,10 @@ class ScreenHarness(TmuxHarness):
     def terminal_state(self):
         return self.session._tmux("display-message", "-p", TERMINAL_STATE).stdout.strip()
 
-    def assert_screen_is_preview(self, keys, timeout=10.0):
+    def assert_screen_is_preview(self, keys, timeout=10.0, print_fails=None):
         """Waits until the terminal shows, cell for cell, what preview draws
-        for the same keys."""
-        expected = preview(self.packed.source, keys, self.encoding)
+        for the same keys (its prints failing for print_fails)."""
+        expected = preview(self.packed.source, keys, self.encoding, print_fails=print_fails)
         s = self.session
         found = wait_until(lambda: not screen_differences(s.capture(), s.cursor(), expected),
                            timeout, step=0.1)
@@ -387,13 +390,14 @@ class ScreenUnderFaults(ScreenHarness):
         s.keys("Down")
         self.wait_status("Row=0002")
         s.resize(60, 20)
-        s.wait_for(lambda rows: rows[0].startswith("selfdoc needs an 80 x 25 terminal"))
+        # The notice names the program as it was started.
+        s.wait_for(lambda rows: rows[0].startswith("viewer needs an 80 x 25 terminal"))
         s.keys("NPage", "NPage", "Down", "F", "x", "Enter")
         time.sleep(0.3 * TIME_SCALE)
         s.resize(80, 25)
         self.assert_screen_is_preview(["Down"])
         s.resize(60, 20)
-        s.wait_for(lambda rows: rows[0].startswith("selfdoc needs an 80 x 25 terminal"))
+        s.wait_for(lambda rows: rows[0].startswith("viewer needs an 80 x 25 terminal"))
         s.keys("Escape")
         s.wait_for(lambda rows: any("EXITED:0" in row for row in rows))
 
@@ -555,11 +559,12 @@ def fake_spooler(folder, body):
 
 
 class PrintFaults(ScreenHarness):
-    """A print that cannot be done leaves the view as it was, after the full
-    redraw, and the viewer goes on working."""
+    """A print that cannot be done is said on the status row, in place of
+    the key list, until the next key, which is carried out as usual; the
+    view stays as it was and the viewer goes on working."""
 
-    def print_to(self, target, env=None, timeout=5.0):
-        s = self.start_document(command_document(), env=env)
+    def print_to(self, target, fails, env=None, timeout=5.0, document=None):
+        s = self.start_document(document or command_document(), env=env)
         s.keys("NPage")
         self.wait_status("Row=0023")
         state = self.terminal_state()
@@ -567,9 +572,10 @@ class PrintFaults(ScreenHarness):
         s.wait_for(lambda r: "ENTER:" in r[5])
         s.literal(target)
         s.keys("Enter")
-        self.assert_screen_is_preview(["NPage"], timeout=timeout)
-        s.keys("Down")                          # the keyboard still works
-        self.assert_screen_is_preview(["NPage", "Down"], timeout=timeout)
+        keys = ["NPage", "t", f"'{target}'", "Enter"]
+        self.assert_screen_is_preview(keys, timeout=timeout, print_fails=fails)
+        s.keys("Up")                            # the keyboard still works
+        self.assert_screen_is_preview(keys + ["Up"], timeout=timeout, print_fails=fails)
         self.assertEqual(self.terminal_state(), state)
         return s
 
@@ -583,43 +589,68 @@ class PrintFaults(ScreenHarness):
         fifo = os.path.join(folder, "fifo")
         os.mkfifo(fifo)
         cases = [
-            # name,              target,                               runs as root
-            ("a full disk",      "/dev/full",                          True),
-            ("a read-only file", locked,                               False),
-            ("a folder",         folder,                               True),
-            ("a missing folder", os.path.join(folder, "none", "x.txt"), True),
-            ("a FIFO, no reader", fifo,                                True),
+            # name,              target,                                trouble,     runs as root
+            ("a full disk",      "/dev/full",                           "disk-full", True),
+            ("a read-only file", locked,                                "denied",    False),
+            ("a folder",         folder,                                "folder",    True),
+            ("a missing folder", os.path.join(folder, "none", "x.txt"), "not-found", True),
+            ("a FIFO, no reader", fifo,                                 "no-reader", True),
         ]
-        for name, target, as_root in cases:
+        for name, target, trouble, as_root in cases:
             with self.subTest(name):
                 if not as_root and os.geteuid() == 0:
                     continue    # root writes read-only files
-                self.print_to(target)
+                self.print_to(target, trouble)
                 if target == locked:
                     with open(locked) as f:
                         self.assertEqual(f.read(), "keep")
         self.assertFalse(os.path.exists(os.path.join(folder, "none")))
         self.assertEqual(sorted(os.listdir(folder)), ["fifo", "locked.txt"])
 
-    def test_a_spooler_that_fails_or_never_ends(self):
+    def test_a_spooler_that_fails_or_stops_reading(self):
         if os.path.exists("/dev/lp0"):
             self.skipTest("this machine has a parallel port")
         rude = "echo out; echo err >&2; printf '\\033]0;LP\\007\\033[?1049h' >/dev/tty; stty sane </dev/tty"
         cases = [
-            ("fails at once",            "exit 1"),
-            ("fails, reading nothing",   f"{rude}; exit 1"),
-            ("reads, then fails",        f"cat >/dev/null; {rude}; exit 7"),
-            ("never ends",               "exec sleep 1000"),
-            ("never ends, ignores TERM", "trap '' TERM; cat >/dev/null; sleep 1000"),
+            ("fails at once",            "exit 1",                                      "spooler-failed"),
+            ("fails, reading nothing",   f"{rude}; exit 1",                             "spooler-failed"),
+            ("reads, then fails",        f"cat >/dev/null; {rude}; exit 7",             "spooler-failed"),
+            ("never reads",              "exec sleep 1000",                             "stalled"),
+            ("stops reading",            "head -c 100 >/dev/null; trap '' TERM; sleep 1000", "stalled"),
         ]
-        for name, body in cases:
+        for name, body, trouble in cases:
             with self.subTest(name):
                 bin_dir = tempfile.mkdtemp(prefix="selfdoc-lp-")
                 self.addCleanup(shutil.rmtree, bin_dir)
                 fake_spooler(bin_dir, body)
-                s = self.print_to("LPT1", env={"PATH": bin_dir + ":" + os.environ["PATH"]}, timeout=20.0)
+                s = self.print_to("LPT1", trouble, env={"PATH": bin_dir + ":" + os.environ["PATH"]}, timeout=20.0)
                 s.keys("Escape")                # and it still quits as it should
                 s.wait_for(lambda r: any(line.startswith("EXITED:0") for line in r), 10.0)
+
+    def test_a_spooler_with_the_whole_job_is_left_to_finish(self):
+        if os.path.exists("/dev/lp0"):
+            self.skipTest("this machine has a parallel port")
+        bin_dir = tempfile.mkdtemp(prefix="selfdoc-lp-")
+        self.addCleanup(shutil.rmtree, bin_dir)
+        job, pid_file = os.path.join(bin_dir, "job"), os.path.join(bin_dir, "pid")
+        fake_spooler(bin_dir, f"echo $$ > {pid_file}; trap '' TERM; cat > {job}.part; sleep 8; mv {job}.part {job}")
+        s = self.print_to("LPT1", None, env={"PATH": bin_dir + ":" + os.environ["PATH"]}, timeout=20.0)
+        pid = int(open(pid_file).read())
+        self.addCleanup(lambda: subprocess.run(["kill", "-KILL", f"-{pid}"], capture_output=True))
+        s.keys("Escape")
+        s.wait_for(lambda r: any(line.startswith("EXITED:0") for line in r), 10.0)
+        # The viewer has quit; lp still finishes the job.
+        self.assertTrue(wait_until(lambda: os.path.exists(job), 20.0))
+        with open(job, "rb") as f:
+            self.assertEqual(f.read().count(b"\n"), 201)
+
+    def test_printing_to_the_terminal_paints_the_whole_frame_again(self):
+        # A document that would retitle the window and clear the screen if
+        # its bytes were sent to the terminal as they are.
+        document = b"\x1b]2;INJECTED\x07\x1b[2J\x1b[H" + command_document()
+        s = self.print_to("/dev/tty", None, document=document)
+        self.assertNotIn("INJECTED", self.terminal_state())
+        self.assertEqual(s.text()[24][:9], "Esc=Quit,")
 
 
 if __name__ == "__main__":

@@ -288,14 +288,18 @@ class CommandsInTmux(TmuxHarness):
         with open(target, "rb") as f:
             self.assertEqual(f.read(), expected)
         self.assertEqual(s.text()[1].rstrip(), "line 23")
-        # A folder cannot be written: the view comes back unchanged.
+        # A folder cannot be written: the view comes back unchanged, and the
+        # status row says why until the next key.
         s.keys("t")
         s.wait_for(lambda r: "ENTER:" in r[5])
         s.keys("End")                       # empties the field
         s.literal(folder)
         s.keys("Enter")
-        rows = s.wait_for(lambda r: r[1].rstrip() == "line 23" and "Row=0023" in r[24])
+        rows = s.wait_for(lambda r: r[1].rstrip() == "line 23" and r[24].startswith("Not printed:"))
         self.assertEqual(rows[1].rstrip(), "line 23")
+        self.assertEqual(rows[24].rstrip(), "Not printed: the name is a folder")
+        s.keys("PageUp")
+        rows = s.wait_for(lambda r: r[1].rstrip() == "line 1" and "Row=0001" in r[24])
         self.assertEqual(sorted(os.listdir(folder)), ["doc.txt", "printed.txt", "viewer"])
 
     def test_print_prompt_with_standard_output_redirected(self):

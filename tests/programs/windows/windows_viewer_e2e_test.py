@@ -1,12 +1,13 @@
 """The Windows viewer under wine, in tmux: packed Windows programs driven by
 the same key scripts as the terminal viewer's runs, every screen compared
 cell for cell, attribute for attribute and with its cursor against
-`mkselfdoc preview --format attrs`; print to a file and to NUL; a console
-that starts too small; the program's import table. wine runs headless, in
-a prefix of its own made for the run.
+`mkselfdoc preview --format attrs`; print to a file, to NUL and through
+the spooler of a stand-in winspool.drv, and prints that fail; the console's
+title; a console that starts too small; the program's import table. wine
+runs headless, in a prefix of its own made for the run.
 
 Usage: windows_viewer_e2e_test.py --mkselfdoc PATH --windows-viewer PATH
-                                  --objdump PATH"""
+                                  --objdump PATH --stand-in-winspool PATH"""
 
 import argparse
 import os
@@ -99,11 +100,15 @@ def command_document():
     return ("\n".join(lines) + "\n").encode("latin-1")
 
 
-def preview(source, keys):
+def preview(source, keys, print_fails=None):
     """The screen mkselfdoc preview draws for the keys: 25 rows of glyphs,
-    25 rows of attributes, and the cursor."""
-    out = subprocess.run([ARGS.mkselfdoc, "preview", source, "--keys", " ".join(keys), "--format", "attrs",
-                          "--title", "WINDOWS TITLE"], check=True, capture_output=True).stdout.decode()
+    25 rows of attributes, and the cursor; its prints failing for
+    print_fails."""
+    command = [ARGS.mkselfdoc, "preview", source, "--keys", " ".join(keys), "--format", "attrs",
+               "--title", "WINDOWS TITLE"]
+    if print_fails:
+        command += ["--print-fails", print_fails]
+    out = subprocess.run(command, check=True, capture_output=True).stdout.decode()
     lines = out.split("\n")
     attributes = [[int(row[i:i + 2], 16) for i in range(0, 160, 2)] for row in lines[25:50]]
     _, row, column = lines[50].split()
@@ -152,15 +157,17 @@ class WineHarness(unittest.TestCase):
         subprocess.run([ARGS.mkselfdoc, "pack", self.source, "--target", "windows", "-o", self.program,
                         "--title", "WINDOWS TITLE"], check=True, capture_output=True)
 
-    def start(self, document=None, width=80, height=25, redirect=""):
+    def start(self, document=None, width=80, height=25, redirect="", env=None):
         self.pack(document or command_document())
-        environment = " ".join(f"{k}={shlex.quote(v)}" for k, v in WINE["env"].items()
-                               if k.startswith("WINE"))
+        settings = {k: v for k, v in WINE["env"].items() if k.startswith("WINE")}
+        settings.update(env or {})
+        environment = " ".join(f"{k}={shlex.quote(v)}" for k, v in settings.items())
         command = (f"cd {shlex.quote(self.dir)} && env -u DISPLAY {environment} "
                    f"{shlex.quote(WINE['loader'])} NOTES.EXE {redirect}")
         self.session = TmuxSession(f"sh -c {shlex.quote(command)}", width, height)
         self.addCleanup(self.session.kill)
         self.keys_so_far = []
+        self.print_fails = None
         return self.session
 
     def type(self, *keys):
@@ -176,7 +183,7 @@ class WineHarness(unittest.TestCase):
             self.keys_so_far.append(key)
 
     def assert_screen_is_preview(self, timeout=20.0):
-        expected = preview(self.source, self.keys_so_far)
+        expected = preview(self.source, self.keys_so_far, self.print_fails)
         deadline = time.time() + timeout
         differences = screen_differences(self.session, expected)
         while differences and time.time() < deadline:
@@ -244,10 +251,15 @@ class ScreensUnderWine(WineHarness):
 
 
 class PrintUnderWine(WineHarness):
-    def print_to(self, name):
+    def print_to(self, name, fails=None):
+        """Prints to name; the preview's prints fail for fails."""
         self.step("t")
         # The field keeps the last name; End empties it.
-        self.step("End", f"'{name}'", "Enter")
+        self.type("End", f"'{name}'", "Enter")
+        self.print_fails = fails
+        self.assert_screen_is_preview()
+        self.step("Up")  # the status row comes back, the view as it was
+        self.print_fails = None
 
     def test_print_to_a_file_to_nul_and_to_a_folder(self):
         self.start()
@@ -264,9 +276,11 @@ class PrintUnderWine(WineHarness):
         # The system's own null device takes it all and leaves no file.
         self.print_to("NUL")
         self.print_to("nul:")
-        # A folder cannot be written: the view comes back unchanged.
+        # A folder cannot be written, nor a file in a folder that is not
+        # there: the view comes back unchanged, and the status row says why.
         os.mkdir(os.path.join(self.dir, "folder"))
-        self.print_to("folder")
+        self.print_to("folder", fails="folder")
+        self.print_to("none\\x.txt", fails="not-found")
         self.assertEqual(sorted(os.listdir(self.dir)), ["NOTES.EXE", "doc.txt", "folder", "printed.txt"])
 
     def test_print_prompt_with_standard_output_redirected(self):
@@ -281,21 +295,156 @@ class PrintUnderWine(WineHarness):
             self.assertIn(b"If you want to print the file enter LPT1 or LPT2", f.read())
 
 
+def windows_path(path):
+    """A path of this machine as wine's programs name it: on drive Z."""
+    return "Z:" + path.replace("/", "\\")
+
+
+# Lines whose glyphs code page 1252 has, those of three control bytes too.
+SPOOLED_LINES = b"glyphs: caf\x82 \xe1 \xa4 \x9b \xf8 \xae\xaf \xf1 \xfa \xa8 \xab \xac \x9c \x9d end\n" \
+                b"controls: \x07 \x14 \x15 ~1Emarkup~07 ~~ ~#1 end\n"
+CONTROL_GLYPHS = {"\x07": "\u2022", "\x14": "\u00b6", "\x15": "\u00a7"}
+
+
+def spooled_document():
+    return "".join(f"line {i}\n" for i in range(1, 41)).encode() + SPOOLED_LINES
+
+
+def ansi_text(document):
+    """What the spooler is given for a document: every byte's glyph in the
+    ANSI code page (1252 for the tests' locale), the line ends and the
+    end-of-file line as they are."""
+    glyphs = document.replace(b"\n", b"\r\n").decode("cp437")
+    for control, glyph in CONTROL_GLYPHS.items():
+        glyphs = glyphs.replace(control, glyph)
+    return glyphs.encode("cp1252") + b"        \x1a\r\n"
+
+
+class SpoolerUnderWine(WineHarness):
+    """LPT1, LPT2 and PRN without a port print to the default printer
+    through the spooler: a stand-in winspool.drv in the prefix's system
+    folder writes down every call."""
+
+    @classmethod
+    def setUpClass(cls):
+        system = os.path.join(WINE["prefix"], "drive_c", "windows", "system32")
+        cls.installed = os.path.join(system, "winspool.drv")
+        cls.saved = cls.installed + ".wine"
+        if os.path.exists(cls.installed):
+            os.replace(cls.installed, cls.saved)
+        shutil.copyfile(ARGS.stand_in_winspool, cls.installed)
+
+    @classmethod
+    def tearDownClass(cls):
+        os.remove(cls.installed)
+        if os.path.exists(cls.saved):
+            os.replace(cls.saved, cls.installed)
+
+    def start_with_spooler(self, document=None, **settings):
+        folder = tempfile.mkdtemp(prefix="selfdoc-spooler-")
+        self.addCleanup(lambda: shutil.rmtree(folder, ignore_errors=True))
+        self.log, self.data = os.path.join(folder, "log"), os.path.join(folder, "data")
+        env = {"WINEDLLOVERRIDES": WINE["env"]["WINEDLLOVERRIDES"] + ";winspool.drv=n",
+               "SELFDOC_WINSPOOL_LOG": windows_path(self.log), "SELFDOC_WINSPOOL_DATA": windows_path(self.data)}
+        env.update(settings)
+        self.start(document, env=env)
+        self.assert_screen_is_preview(timeout=60.0)
+
+    def calls(self, last, timeout=20.0):
+        """The spooler's calls once the last one has come."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if os.path.exists(self.log):
+                with open(self.log, encoding="utf-8") as f:
+                    calls = f.read().splitlines()
+                if calls and calls[-1].startswith(last):
+                    return calls
+            time.sleep(0.05)
+        self.fail(f"no {last} among the spooler's calls")
+
+    def print_to(self, name, fails=None):
+        for path in (self.log, self.data):
+            if os.path.exists(path):
+                os.remove(path)
+        self.step("t")
+        self.type("End", f"'{name}'", "Enter")
+        self.print_fails = fails
+        self.assert_screen_is_preview()
+        self.step("Down")  # the next key is carried out, the status row comes back
+        self.print_fails = None
+
+    def test_printer_names_print_to_the_default_printer(self):
+        document = spooled_document()
+        self.start_with_spooler(document)
+        for name in ("LPT1", "prn", "lpt2:"):
+            with self.subTest(name):
+                self.print_to(name)
+                calls = self.calls("ClosePrinter")
+                writes = [call for call in calls if call.startswith("WritePrinter ")]
+                self.assertEqual([call for call in calls if not call.startswith("WritePrinter ")],
+                                 ["GetDefaultPrinterW", "OpenPrinterW Stand-in Printer",
+                                  "StartDocPrinterW 1 TEXT WINDOWS TITLE", "StartPagePrinter",
+                                  "EndPagePrinter", "EndDocPrinter", "ClosePrinter"])
+                self.assertTrue(writes)
+                with open(self.data, "rb") as f:
+                    self.assertEqual(f.read(), ansi_text(document))
+        self.assertFalse(any(n.upper().startswith(("LPT", "PRN")) for n in os.listdir(self.dir)))
+
+    def test_a_printer_that_takes_no_text_is_sent_it_raw(self):
+        self.start_with_spooler(spooled_document(), SELFDOC_WINSPOOL_REFUSE="TEXT")
+        self.print_to("LPT1")
+        calls = self.calls("ClosePrinter")
+        starts = [call for call in calls if call.startswith("StartDocPrinterW")]
+        self.assertEqual(starts, ["StartDocPrinterW 1 TEXT WINDOWS TITLE", "StartDocPrinterW 1 RAW WINDOWS TITLE"])
+        with open(self.data, "rb") as f:
+            self.assertEqual(f.read(), ansi_text(spooled_document()))
+
+    def test_a_spooler_that_fails_is_said(self):
+        cases = [
+            # the call that fails, what the status row says, the calls that end the job
+            ("GetDefaultPrinterW", "no-printer",     "GetDefaultPrinterW"),
+            ("OpenPrinterW",       "spooler-failed", "OpenPrinterW"),
+            ("StartDocPrinterW",   "spooler-failed", "ClosePrinter"),
+            ("WritePrinter",       "spooler-failed", "ClosePrinter"),
+            ("EndDocPrinter",      "spooler-failed", "ClosePrinter"),
+        ]
+        for call, trouble, last in cases:
+            with self.subTest(call):
+                self.start_with_spooler(SELFDOC_WINSPOOL_FAIL=call)
+                self.print_to("LPT1", fails=trouble)
+                calls = self.calls(last)
+                if call == "WritePrinter":
+                    # A job not written whole is taken back, never printed.
+                    self.assertIn("AbortPrinter", calls)
+                    self.assertNotIn("EndDocPrinter", calls)
+                self.session.kill()
+
+
 class WaysOutUnderWine(WineHarness):
-    def test_quit_leaves_the_last_view_and_the_prompt_below_it(self):
+    def test_quit_leaves_the_last_view_and_the_cursor_on_row_23(self):
         self.start()
         self.assert_screen_is_preview(timeout=60.0)
         self.step("NPage")
         text, _, _ = preview(self.source, self.keys_so_far + ["Escape"])
         self.session.keys("Escape")
-        # The shell's line comes at the foot, and the last view moves up a row.
+        # As on the PC: the shell's line comes on row 23, and nothing scrolls.
         rows = self.wait_text(lambda r: r[23].startswith("EXITED:0"))
-        self.assertEqual([row.rstrip() for row in rows[:23]], [row.rstrip() for row in text[1:24]])
+        self.assertEqual([row.rstrip() for row in rows[:23]], [row.rstrip() for row in text[:23]])
         self.assertEqual(rows[24].strip(), "")
 
+    def test_the_console_title_is_the_documents_while_it_runs(self):
+        self.start()
+        self.assert_screen_is_preview(timeout=60.0)
+        title = lambda: self.session._tmux("display-message", "-p", "#{pane_title}").stdout.strip()
+        self.assertEqual(title(), "WINDOWS TITLE")
+        self.session.keys("Escape")
+        self.wait_text(lambda r: any(row.startswith("EXITED:0") for row in r))
+        self.assertNotEqual(title(), "WINDOWS TITLE")
+
     def test_a_console_that_starts_too_small(self):
-        self.start(width=60, height=20)
-        notice = "selfdoc needs an 80 x 25 terminal; this one is 60 x 20"
+        self.start(width=64, height=20)
+        # The program by the name it was started by, and the console's word.
+        notice = "NOTES.EXE needs an 80 x 25 console window; this one is 64 x 20"
         rows = self.wait_text(lambda r: r[0].rstrip() == notice, timeout=60.0)
         self.assertFalse(any("Row=" in row for row in rows))
         self.assertEqual(self.session.cursor(), (1, 0))
@@ -361,7 +510,7 @@ class LargeUnderWine(WineHarness):
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
-    for name in ("--mkselfdoc", "--windows-viewer", "--objdump"):
+    for name in ("--mkselfdoc", "--windows-viewer", "--objdump", "--stand-in-winspool"):
         parser.add_argument(name, required=True)
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)

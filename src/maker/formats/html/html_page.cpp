@@ -20,7 +20,6 @@ constexpr std::string_view module_open = R"(<script type="application/wasm" id="
 constexpr std::string_view piece_open =
     R"(<script type="application/octet-stream" class="segment-piece" data-address=")";
 constexpr std::string_view script_close = "</script>";
-constexpr std::uint8_t wasm_magic[] = {0x00, 'a', 's', 'm'};
 
 std::span<const std::uint8_t> bytes_of(std::string_view text)
 {
@@ -115,6 +114,14 @@ std::string html_page(std::span<const std::uint8_t> image, const PageParts& part
 
 bool is_html_page(std::span<const std::uint8_t> bytes)
 {
+    // A byte order mark and blank lines before the doctype, as editors leave them.
+    constexpr std::uint8_t byte_order_mark[] = {0xEF, 0xBB, 0xBF};
+    if (bytes.size() >= 3 &&
+        std::equal(std::begin(byte_order_mark), std::end(byte_order_mark), bytes.begin()))
+        bytes = bytes.subspan(3);
+    while (!bytes.empty() &&
+           (bytes[0] == ' ' || bytes[0] == '\t' || bytes[0] == '\n' || bytes[0] == '\r' || bytes[0] == '\f'))
+        bytes = bytes.subspan(1);
     constexpr std::string_view doctype = "<!doctype html";
     if (bytes.size() < doctype.size())
         return false;
@@ -122,145 +129,6 @@ bool is_html_page(std::span<const std::uint8_t> bytes)
         return wanted ==
                (byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : static_cast<char>(byte));
     });
-}
-
-namespace {
-
-// The text of an element from content_at up to its closing tag; false
-// when it is not closed.
-bool element_text(std::string_view page, std::size_t content_at, std::string_view& text)
-{
-    const std::size_t close = page.find(script_close, content_at);
-    if (close == std::string_view::npos)
-        return false;
-    text = page.substr(content_at, close - content_at);
-    return true;
-}
-
-Error refused(std::string reason)
-{
-    return Error::because(std::move(reason));
-}
-
-Result<Done> check_module(std::string_view page)
-{
-    const std::size_t open = page.find(module_open);
-    const std::size_t content = open == std::string_view::npos ? open : page.find('>', open);
-    std::string_view text;
-    std::vector<std::uint8_t> module;
-    if (content == std::string_view::npos || !element_text(page, content + 1, text) ||
-        !base64_decoded(text, module) || module.size() < sizeof wasm_magic ||
-        !std::equal(std::begin(wasm_magic), std::end(wasm_magic), module.begin()))
-        return refused("is not a selfdoc HTML document (it holds no viewer module)");
-    return Done{};
-}
-
-int hex_digit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-// "0x" and one to eight hex digits, then the end of the attribute.
-bool parse_address(std::string_view text, std::size_t& address, std::size_t& length)
-{
-    if (text.substr(0, 2) != "0x")
-        return false;
-    std::size_t at = 2;
-    std::size_t value = 0;
-    for (; at < text.size() && at < 10 && hex_digit(text[at]) >= 0; ++at)
-        value = value * 16 + static_cast<std::size_t>(hex_digit(text[at]));
-    if (at == 2 || text.substr(at, 2) != "\">")
-        return false;
-    address = value;
-    length = at + 2;
-    return true;
-}
-
-// Every piece the page holds, in the order it holds them.
-Result<std::vector<SegmentPiece>> read_pieces(std::string_view page)
-{
-    std::vector<SegmentPiece> pieces;
-    for (std::size_t open = page.find(piece_open); open != std::string_view::npos;
-         open = page.find(piece_open, open + 1)) {
-        const std::size_t address_at = open + piece_open.size();
-        SegmentPiece piece;
-        std::size_t address_length = 0;
-        if (!parse_address(page.substr(address_at), piece.address, address_length))
-            return refused("a segment piece has no address of one to eight hex digits");
-        std::string_view text;
-        const std::string where = "the segment piece at " + hex_address(piece.address);
-        if (!element_text(page, address_at + address_length, text))
-            return refused(where + " is not closed");
-        if (!base64_decoded(text, piece.bytes))
-            return refused(where + " is not base64");
-        pieces.push_back(std::move(piece));
-    }
-    if (pieces.empty())
-        return refused("is not a selfdoc HTML document (it holds no segment pieces)");
-    return pieces;
-}
-
-Result<std::vector<std::uint8_t>> place_pieces(std::vector<SegmentPiece> pieces)
-{
-    std::sort(pieces.begin(), pieces.end(),
-              [](const SegmentPiece& a, const SegmentPiece& b) { return a.address < b.address; });
-    // The signature's piece says the layout, and so the segment's end.
-    const auto signature = std::find_if(pieces.begin(), pieces.end(), [](const SegmentPiece& piece) {
-        return piece.address == signature_address;
-    });
-    const bool large = signature != pieces.end() && signature->bytes.size() >= signature_length &&
-                       std::equal(large_segment_signature, large_segment_signature + signature_length,
-                                  signature->bytes.begin());
-    const std::size_t limit = large ? largest_large_segment : segment_size;
-    std::size_t end = segment_size;
-    for (const SegmentPiece& piece : pieces) {
-        if (piece.address + piece.bytes.size() > limit)
-            return refused("the segment piece at " + hex_address(piece.address) + " (" +
-                           std::to_string(piece.bytes.size()) + " bytes) runs past the segment's end");
-        end = std::max(end, piece.address + piece.bytes.size());
-    }
-    std::vector<std::uint8_t> image(end, 0);
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        if (i > 0 && pieces[i - 1].address + pieces[i - 1].bytes.size() > pieces[i].address)
-            return refused("the segment pieces at " + hex_address(pieces[i - 1].address) + " and " +
-                           hex_address(pieces[i].address) + " overlap");
-        std::copy(pieces[i].bytes.begin(), pieces[i].bytes.end(),
-                  image.begin() + static_cast<std::ptrdiff_t>(pieces[i].address));
-    }
-    if (!large && !std::equal(segment_signature, segment_signature + signature_length,
-                              image.begin() + signature_address))
-        return refused("the page's segment carries no selfdoc signature");
-    return image;
-}
-
-} // namespace
-
-Result<std::vector<std::uint8_t>> read_html_segment(std::span<const std::uint8_t> bytes)
-{
-    const std::string_view page(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (const auto module = check_module(page); !module.ok())
-        return module.failure();
-    auto pieces = read_pieces(page);
-    if (!pieces.ok())
-        return pieces.failure();
-    return place_pieces(std::move(pieces.value()));
-}
-
-Result<Done> read_html_page(std::span<const std::uint8_t> bytes, SegmentImage& image)
-{
-    const auto segment = read_html_segment(bytes);
-    if (!segment.ok())
-        return segment.failure();
-    if (segment.value().size() != segment_size)
-        return refused("the page holds a large layout's segment");
-    std::copy(segment.value().begin(), segment.value().end(), image.begin());
-    return Done{};
 }
 
 } // namespace selfdoc

@@ -51,10 +51,13 @@ std::string html_page(std::span<const std::uint8_t> image, const PageParts& part
 // Whether bytes begin as an HTML document does (with its doctype).
 bool is_html_page(std::span<const std::uint8_t> bytes);
 
-// The segment image a page's pieces rebuild, checked: the page holds a
-// viewer module, its pieces are base64, lie inside the segment and do not
-// overlap, and the signature is there. The error names no file; image is
-// then in no particular state.
+// The segment image a page's pieces rebuild, read as the browser and the
+// page's script read it (page_reader.cpp): the page must run (a page
+// script its policy allows, a viewer module before it that is valid
+// WebAssembly with what the script calls), and every segment piece the
+// script finds is laid at its address in the order the page holds them;
+// the signature must be there. The error names no file, and the place in
+// the page where it can; image is then in no particular state.
 Result<Done> read_html_page(std::span<const std::uint8_t> page, SegmentImage& image);
 
 // The same for either layout: the classic one's 64 KiB, a large one's image

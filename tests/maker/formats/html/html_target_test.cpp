@@ -47,11 +47,25 @@ TEST(HtmlTarget, PackInfoAndUnpack)
     run = run_mkselfdoc("unpack " + quoted(dir.file("damaged.html")));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "mkselfdoc: " + dir.file("damaged.html") +
-                           ": the page's segment carries no selfdoc signature\n");
+                           ": is a damaged HTML page: its segment carries no selfdoc signature\n");
 
     run = run_mkselfdoc("pack " + quoted(dir.file("doc.txt")) + " --target web -o x");
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("(host, linux-x86_64, linux-arm64, windows, dos or html)"), std::string::npos);
+}
+
+// A page packed by mkselfdoc as it was before its reader read pages as the
+// browser does (the page's format has not changed since).
+TEST(HtmlTarget, PagesOfEarlierVersionsAreStillRead)
+{
+    const std::string earlier = std::string(SELFDOC_HTML_EARLIER_DIR) + "/";
+    ProgramRun run = run_mkselfdoc("unpack " + quoted(earlier + "notes_7a45a2e.html"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, read_whole_file(earlier + "notes.txt"));
+    run = run_mkselfdoc("info " + quoted(earlier + "notes_7a45a2e.html"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("title:       Earlier notes\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("jump marks:  F3 (~#3) line 2\n"), std::string::npos) << run.out;
 }
 
 // A page of a 40 KB document stays under 150 KB (bench/html_bench.py prints
