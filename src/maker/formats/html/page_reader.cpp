@@ -270,15 +270,15 @@ Result<Done> check_module(const PageElements& elements, const PageElement& scrip
 // data-segment-size, which a large layout's page names, or 64 KiB.
 Result<std::size_t> segment_length(const PageElements& elements)
 {
-    const std::string* written = elements.with_id.empty() ? nullptr
-                                                          : elements.with_id.front().attribute("data-segment-size");
+    const std::string* written =
+        elements.with_id.empty() ? nullptr : elements.with_id.front().attribute("data-segment-size");
     if (written == nullptr)
         return segment_size;
     const double size = script_number(*written);
     if (std::isnan(size) || size < static_cast<double>(segment_size) ||
         size > static_cast<double>(largest_large_segment))
-        return damaged(elements.with_id.front(), "its viewer module's data-segment-size \"" + *written +
-                                                     "\" is no segment's size");
+        return damaged(elements.with_id.front(),
+                       "its viewer module's data-segment-size \"" + *written + "\" is no segment's size");
     return static_cast<std::size_t>(size);
 }
 
@@ -303,9 +303,9 @@ Result<std::vector<std::uint8_t>> place_pieces(const PageElements& elements)
         if (!address)
             return damaged(piece, "a segment piece's data-address \"" + written +
                                       "\" is no offset into the segment");
-        const std::string where = *address < size
-                                      ? "the segment piece at " + hex_address(static_cast<std::size_t>(*address))
-                                      : "the segment piece at data-address \"" + written + "\"";
+        const std::string where =
+            *address < size ? "the segment piece at " + hex_address(static_cast<std::size_t>(*address))
+                            : "the segment piece at data-address \"" + written + "\"";
         std::vector<std::uint8_t> bytes;
         if (!script_base64(piece.text, bytes))
             return damaged(piece, where + " is not base64");
