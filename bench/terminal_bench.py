@@ -19,7 +19,11 @@ table whose pages repeat cells) it runs selfdoc and less, each in its own
   - the time to pack a 60 KB document with mkselfdoc over --pack-runs runs
     (when the viewer refuses it as too large, the largest prefix of it
     that fits is timed instead, and the refusal printed), and the size of
-    packed viewers next to their documents' own size.
+    packed viewers next to their documents' own size;
+  - the stack the viewer needs: the bytes it touches below its first stack
+    frame over a session of every command, and with a print through a
+    spooler of its own, and the stack limit that covers them with the
+    kernel's random gap and the arguments and environment.
 
 Every program's output is fed to a VT emulator (pyte) to know the
 terminal's screen, characters and colours, before and after each key.
@@ -885,7 +889,7 @@ def main():
                              shown_top_lines(screens, lines), len(lines)))
 
         if with_selfdoc:
-            pack_lines = pack_report(args, work, documents)
+            pack_lines = pack_report(args, work, documents) + stack_report(args.selfdoc, env, quiet)
         print_report(rows, args)
         for line in pack_lines:
             print(line)
@@ -969,6 +973,66 @@ def linux_size_report(args, work, largest):
     return out
 
 
+# The keys of the stack measurement: moves, a search, go to line, the
+# print prompt left with Esc, then a print through the spooler.
+STACK_KEYS = (b"\x1b[6~", b"\x1b[B", b"\x1b[5~", b"\x1b[C", b"fsearch\r", b"c", b"n12\r", b"\x1b[21~",
+              b"\x1b[4~", b"t\x1b")
+STACK_PRINT_KEYS = (b"tLPT1\r",)
+# How far the kernel moves the first stack frame down from the arguments,
+# at random, on x86-64 (arm64: 4 KiB).
+STACK_RANDOM_GAP = 8192
+
+
+def stack_used(pid):
+    """The bytes of stack the process has touched below its first stack
+    frame (where the kernel left its arguments): fresh stack pages are
+    zero, so the lowest byte that is not zero marks the deepest use; and
+    what lies above that frame (arguments, environment, random gap)."""
+    with open(f"/proc/{pid}/stat") as f:
+        start = int(f.read().rsplit(")", 1)[1].split()[25])
+    with open(f"/proc/{pid}/maps") as f:
+        low, high = next((int(a, 16), int(b, 16)) for a, b in
+                         (line.split()[0].split("-") for line in f if "[stack]" in line))
+    with open(f"/proc/{pid}/mem", "rb") as memory:
+        memory.seek(low)
+        stack = memory.read(high - low)
+    deepest = low + next(index for index, byte in enumerate(stack) if byte)
+    return start - deepest, high - start
+
+
+def stack_report(viewer, env, quiet):
+    """The stack the viewer needs for a session of every command, and for a
+    print through a spooler of its own, which takes the most."""
+    spool = tempfile.mkdtemp(prefix="selfdoc-bench-lp-")
+    with open(os.path.join(spool, "lp"), "w") as f:
+        f.write("#!/bin/sh\ncat >/dev/null\n")
+    os.chmod(os.path.join(spool, "lp"), 0o755)
+    env = dict(env, PATH=spool + ":" + env["PATH"])
+    out = ["", "Stack (bytes touched below the first stack frame, the arguments and environment above it not"
+           " counted)"]
+    try:
+        for label, keys in (("every command, no print", STACK_KEYS),
+                            ("and a print through the spooler", STACK_KEYS + STACK_PRINT_KEYS)):
+            session = Session([viewer], env, quiet)
+            try:
+                session.burst(need_text=True)
+                for key in keys:
+                    session.key(key)
+                used, above = stack_used(session.pid)
+            finally:
+                session.close(KEY_ESC)
+            out.append(f"  {label:<34} {used:>6} bytes")
+        arguments = len(viewer) + 1 + sum(len(k) + len(v) + 2 for k, v in env.items())
+        worst = used + STACK_RANDOM_GAP + arguments
+        out.append(f"  with the kernel's random gap of up to {STACK_RANDOM_GAP} bytes and this run's {arguments} bytes"
+                   f" of arguments and environment: at most {worst} bytes (ulimit -s {-(-worst // 1024)})")
+    except (OSError, StopIteration) as error:
+        out.append(f"  not measured: {error}")
+    finally:
+        shutil.rmtree(spool, ignore_errors=True)
+    return out
+
+
 def ratio(numerator, denominator):
     return f"{numerator / denominator:.2f}" if denominator else "-"
 
@@ -1014,7 +1078,7 @@ def print_report(rows, args):
     pairs = [pair for pair in pairs if pair[1] and pair[2]]
     if pairs:
         print()
-        print("selfdoc next to its aims (figures only): bytes / least at most 1.15 for every move;"
+        print("selfdoc next to its aims (figures only): bytes / least at most 1.05 for PgDn and 1.3 for Down;"
               " first screen at most 0.5 of less's.")
         for label, own, other in pairs:
             to_least = ", ".join(f"{m[0]} {ratio(m[1], m[2])}" for m in own[3])

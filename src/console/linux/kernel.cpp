@@ -145,6 +145,15 @@ long block_signals(int how, uint64_t set, uint64_t* previous)
     return call(__NR_rt_sigprocmask, how, as_long(&set), as_long(previous), sizeof(uint64_t));
 }
 
+long set_alternate_stack(void* base, size_t size)
+{
+    stack_t stack{};
+    stack.ss_sp = base;
+    stack.ss_size = size;
+    stack.ss_flags = 0;
+    return call(__NR_sigaltstack, as_long(&stack), 0);
+}
+
 long kill(int pid, int signal)
 {
     return call(__NR_kill, pid, signal);

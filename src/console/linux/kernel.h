@@ -79,6 +79,8 @@ long set_signal_action(int signal, SignalHandler handler, unsigned long flags, u
                        struct sigaction* previous = nullptr);
 long restore_signal_action(int signal, const struct sigaction& action);
 long block_signals(int how, uint64_t set, uint64_t* previous);
+// The stack the handlers installed with SA_ONSTACK run on.
+long set_alternate_stack(void* base, size_t size);
 long kill(int pid, int signal);
 long getpid();
 

@@ -3,7 +3,8 @@
 #include "console/linux/environment.h"
 #include "console/linux/host_files.h"
 #include "console/linux/kernel.h"
-#include "console/terminal/terminal_codes.h"
+#include "console/video/size_notice.h"
+#include "rules/pc_keyboard.h"
 
 namespace selfdoc {
 namespace {
@@ -12,12 +13,8 @@ namespace {
 // none arrives at the shell after us.
 constexpr int64_t answer_wait_ms = 100;
 constexpr int stdout_fd = 1;
-// The most bytes one read takes from the terminal.
-constexpr size_t read_capacity = 4096;
-
-// The frame's bytes: one buffer for the whole run, zero at the start so
-// that it takes no room in the program file.
-uint8_t frame_storage[Presenter::frame_capacity];
+// A stop's way out: the modes alone.
+constexpr size_t stop_way_out_capacity = 128;
 
 bool is_terminal(int fd)
 {
@@ -25,47 +22,74 @@ bool is_terminal(int fd)
     return !kernel::failed(kernel::terminal_mode(fd, mode));
 }
 
-} // namespace
-
-TerminalConsole::TerminalConsole() : m_frame(frame_storage, sizeof frame_storage) {}
-
-TerminalConsole::~TerminalConsole()
+// The key the terminal's character stands for, as the key decoder reads
+// that byte; none for a character that is switched off.
+bool is_key_of_character(Key key, uint8_t character)
 {
-    if (m_started && !m_finished) {
-        OwnedBytes<Tty::way_out_capacity> way_out;
-        append_way_out(way_out.buffer());
-        send(way_out.buffer());
-        m_tty.restore();
-    }
+    return character != 0 && key == bios_key(press_for_byte(character));
 }
 
-bool TerminalConsole::start(const char*& reason)
+TerminalEnvironment environment_of_terminal()
+{
+    TerminalEnvironment found;
+    found.colorterm = environment_value("COLORTERM");
+    found.sty = environment_value("STY");
+    found.lc_all = environment_value("LC_ALL");
+    found.lc_ctype = environment_value("LC_CTYPE");
+    found.lang = environment_value("LANG");
+    return found;
+}
+
+} // namespace
+
+bool TerminalConsole::start(const char* program, const char*& reason)
 {
     if (!m_tty.open(reason))
         return false;
+    m_program = program;
     m_stdout_is_terminal = is_terminal(stdout_fd);
-    m_presenter = Presenter(colour_mode_for(environment_value("COLORTERM")));
+    const TerminalTraits traits = traits_for(environment_of_terminal());
+    m_presenter.set_traits(traits);
     // A print target that goes away mid-write gives an error, not a signal.
     kernel::set_signal_action(SIGPIPE, SIG_IGN, 0, 0);
-    update_way_out();
+    Tty::set_way_out(way_out, this);
     m_tty.enter_raw();
     m_started = true;
+    send(enter_screen);
+    if (traits.glyphs == GlyphSet::unicode) {
+        send(width_probe);
+        m_decoder.expect_position_report();
+    }
     send(startup_queries);
     check_size();
     return true;
 }
 
-void TerminalConsole::append_way_out(ByteBuffer& out) const
+TakenModes TerminalConsole::taken_modes() const
 {
-    restore_modes(out, m_kitty);
-    abandon_screen(out, m_small);
+    return TakenModes{m_kitty, m_title_pushed, m_presenter.traits().glyphs == GlyphSet::ascii};
 }
 
-void TerminalConsole::update_way_out()
+void TerminalConsole::way_out(void* context, bool ending)
 {
-    OwnedBytes<Tty::way_out_capacity> way_out;
-    append_way_out(way_out.buffer());
-    Tty::set_way_out(way_out.buffer().data(), way_out.buffer().size());
+    static_cast<TerminalConsole*>(context)->write_way_out(ending);
+}
+
+void TerminalConsole::write_way_out(bool ending)
+{
+    if (!ending) {
+        OwnedBytes<stop_way_out_capacity> bytes;
+        restore_modes(bytes.buffer(), taken_modes());
+        m_tty.write_all(bytes.buffer().data(), bytes.buffer().size());
+        return;
+    }
+    // The program ends next: the frame's buffer is free, whatever it held.
+    ByteBuffer& out = m_frame.buffer();
+    out.clear();
+    restore_modes(out, taken_modes());
+    if (!m_small && m_viewed)
+        append_last_view(out, m_presenter.shown(), m_presenter.traits(), m_presenter.view());
+    m_tty.write_all(out.data(), out.size());
 }
 
 void TerminalConsole::send(const ByteBuffer& bytes)
@@ -85,23 +109,27 @@ void TerminalConsole::send(const char* text)
 
 void TerminalConsole::answer_replies()
 {
-    if (m_kitty || !m_decoder.kitty_answered())
-        return;
-    m_kitty = true;
-    update_way_out();
-    send(kitty_push);
+    if (!m_kitty && m_decoder.kitty_answered()) {
+        m_kitty = true;
+        send(kitty_push);
+    }
+    TerminalTraits traits = m_presenter.traits();
+    if (traits.glyphs == GlyphSet::unicode && m_decoder.reported_column() == wide_probe_column) {
+        traits.glyphs = GlyphSet::unicode_narrow;
+        m_presenter.set_traits(traits);
+        ++m_screen_changes;
+    }
 }
 
 void TerminalConsole::take_input(int timeout_ms)
 {
-    uint8_t bytes[read_capacity];
     size_t room = m_decoder.room_for_bytes();
     room = room < read_capacity ? room : read_capacity;
-    const TtyInput input = m_tty.read(bytes, room, timeout_ms);
+    const TtyInput input = m_tty.read(m_input, room, timeout_ms);
     // The clock only matters to bytes that came or wait for the rest of a key.
     if (input.count > 0 || m_decoder.pending_bytes() > 0) {
         const int64_t now = kernel::monotonic_ms();
-        m_decoder.feed(bytes, input.count, now);
+        m_decoder.feed(m_input, input.count, now);
         m_decoder.poll(now);
     }
     answer_replies();
@@ -115,13 +143,16 @@ void TerminalConsole::take_input(int timeout_ms)
 
 void TerminalConsole::resume()
 {
-    m_tty.take_again();
+    // A continue without a stop finds the terminal as it was.
+    if (!m_tty.take_again())
+        return;
+    send(enter_screen);
     if (m_kitty)
         send(kitty_push);
-    m_presenter.forget();
+    // The stop's way out gave the title back.
+    m_title_pushed = false;
     m_size = TerminalSize{};
     check_size();
-    ++m_screen_changes;
 }
 
 void TerminalConsole::check_size()
@@ -131,14 +162,20 @@ void TerminalConsole::check_size()
         return;
     m_size = size;
     ++m_screen_changes;
-    m_small = !fits_screen(size.columns, size.rows);
-    update_way_out();
-    // Terminals rewrap or clear on a resize: paint everything again.
-    m_presenter.forget();
+    m_small = !fits_terminal(size.columns, size.rows);
+    // Terminals rewrap or clear on a resize: paint everything again. A
+    // terminal of 24 rows shows the title in the window's title instead.
+    const TerminalView view{size.columns, size.rows, size.rows < screen_rows ? 1 : 0};
+    m_presenter.set_view(view);
+    const bool title_wanted = !m_small && view.first_row > 0;
+    if (title_wanted != m_title_pushed) {
+        send(title_wanted ? title_push : title_pop);
+        m_title_pushed = title_wanted;
+    }
     if (m_small) {
-        ByteBuffer& out = m_frame;
+        ByteBuffer& out = m_frame.buffer();
         out.clear();
-        size_notice(out, size.columns, size.rows);
+        size_notice(out, m_program, size.columns, size.rows);
         send(out);
     }
 }
@@ -147,16 +184,37 @@ void TerminalConsole::present()
 {
     if (m_small)
         return;
-    ByteBuffer& out = m_frame;
+    ByteBuffer& out = m_frame.buffer();
     out.clear();
     m_presenter.present(screen().cells(), screen().cursor(), out);
+    m_viewed = true;
     send(out);
+}
+
+bool TerminalConsole::job_control(Key key)
+{
+    if (is_key_of_character(key, Tty::interrupt_character())) {
+        // Ends the program as the signal does, unless it was started with
+        // the signal ignored.
+        Tty::raise(SIGINT);
+        return true;
+    }
+    if (is_key_of_character(key, Tty::suspend_character())) {
+        Tty::raise(SIGTSTP);
+        // Back here once continued: the terminal is taken again before
+        // anything is drawn.
+        resume();
+        return true;
+    }
+    return false;
 }
 
 bool TerminalConsole::next_key(Key& key)
 {
     while (m_decoder.key_pending()) {
         key = m_decoder.take_key();
+        if (m_command_awaited && job_control(key))
+            continue;
         // The notice shows instead of the screen: only Esc is carried out.
         if (!m_small || key.scan == scan::esc)
             return true;
@@ -235,7 +293,7 @@ FileTrouble TerminalConsole::file_trouble() const
 
 void TerminalConsole::finish()
 {
-    if (m_finished)
+    if (!m_started || m_finished)
         return;
     const int64_t give_up = kernel::monotonic_ms() + answer_wait_ms;
     while (!m_decoder.attributes_answered() && !m_ended) {
@@ -244,14 +302,12 @@ void TerminalConsole::finish()
             break;
         take_input(static_cast<int>(left));
     }
-    present();
-    OwnedBytes<Tty::way_out_capacity> way_out;
-    restore_modes(way_out.buffer(), m_kitty);
-    if (m_small)
-        abandon_screen(way_out.buffer(), true);
-    else
-        cursor_to_foot(way_out.buffer());
-    send(way_out.buffer());
+    // The last view is the screen as quitting left it, whether or not a
+    // frame showed it yet.
+    if (!m_small) {
+        m_presenter.adopt(screen().cells());
+        m_viewed = true;
+    }
     m_finished = true;
     m_tty.restore();
 }

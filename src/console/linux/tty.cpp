@@ -5,30 +5,56 @@
 namespace selfdoc {
 namespace {
 
-constexpr int ending_signals[] = {
-    SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
-};
-constexpr int ending_signal_count = sizeof ending_signals / sizeof ending_signals[0];
 constexpr unsigned long reset_on_entry = SA_RESETHAND;
 constexpr unsigned long not_deferred = SA_NODEFER;
 constexpr unsigned long restart_calls = SA_RESTART;
+constexpr unsigned long on_own_stack = SA_ONSTACK;
+constexpr uint64_t every_signal = ~uint64_t{0};
+
+// The stack the handlers run on, so that a crash from stack exhaustion
+// still gives the terminal back. Large enough for the biggest signal frame
+// a machine's registers make, and for drawing the last view.
+constexpr size_t handler_stack_size = size_t{64} * 1024;
+alignas(16) uint8_t handler_stack[handler_stack_size];
+
+uint64_t bit_of(int signal)
+{
+    return uint64_t{1} << static_cast<unsigned>(signal - 1);
+}
+
+// Whether a signal's default action ends the program (the real-time
+// signals too); SIGKILL cannot be caught.
+bool ends_by_default(int signal)
+{
+    switch (signal) {
+    case SIGKILL:
+    case SIGSTOP:
+    case SIGTSTP:
+    case SIGTTIN:
+    case SIGTTOU:
+    case SIGCHLD:
+    case SIGCONT:
+    case SIGURG:
+    case SIGWINCH:
+        return false;
+    default:
+        return signal >= 1 && signal <= kernel::signal_count;
+    }
+}
 
 // What the signal handlers need, kept where they can reach it without
 // allocating or locking. Zero at the start.
 struct Restorer {
-    volatile int active;
+    volatile int active; // the terminal is raw and ours: a way out gives it back
     int fd;
     termios saved;
-    uint8_t way_out[Tty::way_out_capacity];
-    volatile size_t way_out_length;
+    Tty::WayOut way_out;
+    void* way_out_context;
     bool wake_open;
     int wake[2]; // the self-pipe the handlers write to
     volatile int resized;
     volatile int resumed;
-    struct sigaction previous[ending_signal_count];
-    struct sigaction previous_winch;
-    struct sigaction previous_stop;
-    struct sigaction previous_continue;
+    struct sigaction previous[kernel::signal_count + 1]; // by signal number
 };
 
 Restorer restorer;
@@ -40,20 +66,22 @@ void wake_up()
 }
 
 // Async-signal-safe: the way-out bytes and the saved mode.
-void give_back_terminal()
+void give_back_terminal(bool ending)
 {
     if (restorer.active == 0)
         return;
     restorer.active = 0;
-    kernel::write_all(restorer.fd, restorer.way_out, restorer.way_out_length);
+    if (restorer.way_out != nullptr)
+        restorer.way_out(restorer.way_out_context, ending);
     kernel::set_terminal_mode(restorer.fd, restorer.saved);
 }
 
 void on_ending_signal(int signal)
 {
-    give_back_terminal();
-    // The handler was reset to the default on entry; the signal now ends
-    // the program as it would have without us.
+    give_back_terminal(true);
+    // The handler was reset to the default on entry and the signal is not
+    // held back: it now ends the program as it would have without us, so
+    // that the shell reports it.
     kernel::kill(static_cast<int>(kernel::getpid()), signal);
 }
 
@@ -61,7 +89,7 @@ void on_ending_signal(int signal)
 // as it was, then the program stops; it is taken again on SIGCONT.
 void on_stop(int /*signal*/)
 {
-    give_back_terminal();
+    give_back_terminal(false);
     kernel::kill(static_cast<int>(kernel::getpid()), SIGSTOP);
 }
 
@@ -89,31 +117,34 @@ termios raw_mode(termios mode)
     return mode;
 }
 
-// A signal the program was started ignoring stays ignored.
-void take_signal(int signal, kernel::SignalHandler handler, unsigned long flags, struct sigaction& previous)
+// A signal the program was started ignoring stays ignored. Every other
+// signal waits while a way-out handler runs, so that it is not cut short.
+void take_signal(int signal, kernel::SignalHandler handler, unsigned long flags)
 {
-    kernel::set_signal_action(signal, handler, flags, 0, &previous);
+    struct sigaction& previous = restorer.previous[signal];
+    kernel::set_signal_action(signal, handler, flags, every_signal & ~bit_of(signal), &previous);
     if (previous.sa_handler == SIG_IGN)
         kernel::restore_signal_action(signal, previous);
 }
 
 void install_handlers()
 {
-    for (int index = 0; index < ending_signal_count; ++index)
-        take_signal(ending_signals[index], on_ending_signal, reset_on_entry | not_deferred,
-                    restorer.previous[index]);
-    take_signal(SIGTSTP, on_stop, restart_calls, restorer.previous_stop);
-    kernel::set_signal_action(SIGCONT, on_continue, restart_calls, 0, &restorer.previous_continue);
-    kernel::set_signal_action(SIGWINCH, on_resize, restart_calls, 0, &restorer.previous_winch);
+    kernel::set_alternate_stack(handler_stack, sizeof handler_stack);
+    for (int signal = 1; signal <= kernel::signal_count; ++signal) {
+        if (ends_by_default(signal))
+            take_signal(signal, on_ending_signal, reset_on_entry | not_deferred | on_own_stack);
+    }
+    take_signal(SIGTSTP, on_stop, restart_calls | on_own_stack);
+    kernel::set_signal_action(SIGCONT, on_continue, restart_calls, 0, &restorer.previous[SIGCONT]);
+    kernel::set_signal_action(SIGWINCH, on_resize, restart_calls, 0, &restorer.previous[SIGWINCH]);
 }
 
 void remove_handlers()
 {
-    for (int index = 0; index < ending_signal_count; ++index)
-        kernel::restore_signal_action(ending_signals[index], restorer.previous[index]);
-    kernel::restore_signal_action(SIGTSTP, restorer.previous_stop);
-    kernel::restore_signal_action(SIGCONT, restorer.previous_continue);
-    kernel::restore_signal_action(SIGWINCH, restorer.previous_winch);
+    for (int signal = 1; signal <= kernel::signal_count; ++signal) {
+        if (ends_by_default(signal) || signal == SIGTSTP || signal == SIGCONT || signal == SIGWINCH)
+            kernel::restore_signal_action(signal, restorer.previous[signal]);
+    }
 }
 
 void drain_wake_pipe()
@@ -123,12 +154,16 @@ void drain_wake_pipe()
     }
 }
 
-} // namespace
-
-Tty::~Tty()
+// A control character of the mode, 0 where it is disabled or the mode
+// raises no signals.
+uint8_t signal_character(int index)
 {
-    restore();
+    if ((restorer.saved.c_lflag & ISIG) == 0)
+        return 0;
+    return restorer.saved.c_cc[index];
 }
+
+} // namespace
 
 bool Tty::open(const char*& reason)
 {
@@ -151,15 +186,26 @@ bool Tty::open(const char*& reason)
     return true;
 }
 
-void Tty::set_way_out(const uint8_t* bytes, size_t length)
+void Tty::set_way_out(WayOut way_out, void* context)
 {
-    // The handlers see either no bytes or all of them.
-    restorer.way_out_length = 0;
-    if (length > way_out_capacity)
-        length = way_out_capacity;
-    for (size_t index = 0; index < length; ++index)
-        restorer.way_out[index] = bytes[index];
-    restorer.way_out_length = length;
+    restorer.way_out = nullptr;
+    restorer.way_out_context = context;
+    restorer.way_out = way_out;
+}
+
+uint8_t Tty::interrupt_character()
+{
+    return signal_character(VINTR);
+}
+
+uint8_t Tty::suspend_character()
+{
+    return signal_character(VSUSP);
+}
+
+void Tty::raise(int signal)
+{
+    kernel::kill(static_cast<int>(kernel::getpid()), signal);
 }
 
 void Tty::enter_raw()
@@ -179,16 +225,24 @@ void Tty::enter_raw()
     m_raw = true;
 }
 
-void Tty::take_again()
+bool Tty::take_again()
 {
     if (!m_raw)
-        return;
-    // The shell may have changed the mode meanwhile: it is what goes back.
-    termios mode{};
-    if (!kernel::failed(kernel::terminal_mode(m_fd, mode)))
-        restorer.saved = mode;
-    kernel::set_terminal_mode(m_fd, raw_mode(restorer.saved));
-    restorer.active = 1;
+        return false;
+    // A stop while the terminal is taken again would find it half taken.
+    uint64_t held = 0;
+    kernel::block_signals(SIG_BLOCK, bit_of(SIGTSTP), &held);
+    const bool given_back = restorer.active == 0;
+    if (given_back) {
+        // The shell may have changed the mode meanwhile: it is what goes back.
+        termios mode{};
+        if (!kernel::failed(kernel::terminal_mode(m_fd, mode)))
+            restorer.saved = mode;
+        kernel::set_terminal_mode(m_fd, raw_mode(restorer.saved));
+        restorer.active = 1;
+    }
+    kernel::block_signals(SIG_SETMASK, held, nullptr);
+    return given_back;
 }
 
 void Tty::restore()
@@ -196,9 +250,13 @@ void Tty::restore()
     if (m_fd < 0)
         return;
     if (m_raw) {
-        restorer.active = 0;
-        kernel::set_terminal_mode(m_fd, restorer.saved);
+        // As a signal would: the way out, then the mode; no signal cuts
+        // into it, and none comes to the handlers once they are gone.
+        uint64_t held = 0;
+        kernel::block_signals(SIG_BLOCK, every_signal, &held);
+        give_back_terminal(true);
         remove_handlers();
+        kernel::block_signals(SIG_SETMASK, held, nullptr);
         m_raw = false;
     }
     kernel::close(m_fd);
@@ -235,9 +293,15 @@ TtyInput Tty::read(uint8_t* buffer, size_t capacity, int timeout_ms)
     return input;
 }
 
-bool Tty::write_all(const uint8_t* bytes, size_t length)
+bool Tty::write_all(const uint8_t* bytes, size_t length) const
 {
-    return kernel::write_all(m_fd, bytes, length);
+    // A stop waits until the bytes are out: what was cut short would go to
+    // the shell's screen once continued.
+    uint64_t held = 0;
+    kernel::block_signals(SIG_BLOCK, bit_of(SIGTSTP), &held);
+    const bool written = kernel::write_all(m_fd, bytes, length);
+    kernel::block_signals(SIG_SETMASK, held, nullptr);
+    return written;
 }
 
 TerminalSize Tty::size() const

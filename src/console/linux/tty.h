@@ -1,7 +1,9 @@
 // The controlling terminal itself: /dev/tty in raw mode, reads that wait
 // with a timeout, whole writes, the window size, and the terminal given back
-// on every way out: a return, a termination or crash signal, a stop (after
-// which it is taken again).
+// on every way out: a return, every signal that ends the program (a crash
+// from stack exhaustion too, on a stack of its own), a stop (after which it
+// is taken again). Trivially destructible, so that it can live in static
+// storage: whoever opens it gives it back with restore().
 #pragma once
 
 #include <stddef.h>
@@ -20,16 +22,17 @@ struct TtyInput {
     size_t count = 0;     // bytes read into the buffer
     bool ended = false;   // hung up: no input will ever come
     bool resized = false; // the window changed size since the last read
-    bool resumed = false; // the program was stopped and goes on now
+    bool resumed = false; // the program was continued (after a stop, or not)
 };
 
 class Tty {
 public:
-    // The most way-out bytes a signal can send.
-    static constexpr size_t way_out_capacity = 128;
+    // What a signal sends before the mode goes back, through write_all:
+    // ending, the program ends right after; otherwise it stops. Runs in a
+    // signal handler, with every other signal held back.
+    using WayOut = void (*)(void* context, bool ending);
 
-    Tty() = default;
-    ~Tty();
+    constexpr Tty() = default;
     Tty(const Tty&) = delete;
     Tty& operator=(const Tty&) = delete;
 
@@ -37,21 +40,29 @@ public:
     // lives for the whole run) when there is none. Changes nothing on it.
     bool open(const char*& reason);
     // Raw mode, with the handlers that give the terminal back when a signal
-    // ends or stops the program: they send the way-out bytes and the saved
-    // mode.
+    // ends or stops the program. A signal the program was started with
+    // ignored stays ignored.
     void enter_raw();
-    // Raw mode again, after the program was stopped and continued.
-    void take_again();
-    // The bytes a way out by signal sends before the mode goes back.
-    static void set_way_out(const uint8_t* bytes, size_t length);
+    // Raw mode again once the terminal was given back for a stop; the mode
+    // the shell left is what goes back next. False, and nothing changed,
+    // when it was never given back (a SIGCONT without a stop).
+    bool take_again();
+    static void set_way_out(WayOut way_out, void* context);
     // The saved mode back, the handlers gone, the terminal closed.
     void restore();
 
+    // The characters with which the terminal itself would raise SIGINT and
+    // SIGTSTP in the mode it was found in; 0 for none.
+    [[nodiscard]] static uint8_t interrupt_character();
+    [[nodiscard]] static uint8_t suspend_character();
+    // Sends the program a signal, as the terminal would.
+    static void raise(int signal);
+
     // Waits up to timeout_ms (-1: for ever) for input, a resize, a continue
-    // after a stop or a hang-up; reads at most capacity bytes.
+    // or a hang-up; reads at most capacity bytes.
     [[nodiscard]] TtyInput read(uint8_t* buffer, size_t capacity, int timeout_ms);
     // False when the terminal is gone.
-    bool write_all(const uint8_t* bytes, size_t length);
+    bool write_all(const uint8_t* bytes, size_t length) const;
     [[nodiscard]] TerminalSize size() const;
 
 private:

@@ -1,7 +1,8 @@
 // The bytes that change what a terminal shows, with the terminal's state
-// (cursor, colours) followed as they are appended: the presenter's pen.
-// Only ever emits CUP, CUF/CUB, CR LF, ECH, ED, SGR, DECSTBM, DL/IL and
-// code page 437 glyphs as UTF-8.
+// (cursor, colours, character set) followed as they are appended: the
+// presenter's pen. Only ever emits CUP, CUU/CUD, CUF/CUB, CR LF, ECH, EL,
+// ED, SGR, DECSTBM, DL/IL, the DEC line-drawing set and back, and the
+// glyphs as the terminal's traits say. Rows and columns are the terminal's.
 #pragma once
 
 #include <stddef.h>
@@ -9,6 +10,7 @@
 
 #include "console/terminal/byte_buffer.h"
 #include "console/terminal/colour_codes.h"
+#include "console/terminal/terminal_traits.h"
 #include "console/video/pc_screen.h"
 #include "rules/fixed_array.h"
 #include "rules/screen_geometry.h"
@@ -29,6 +31,9 @@ struct Look {
 // colour equals.
 inline constexpr uint8_t default_colour = 16;
 inline constexpr Look default_blank{' ', 0, default_colour};
+// A cell whose look is not known (a row a scroll freed, which terminals
+// fill in different colours): it equals no cell's look, so it is written.
+inline constexpr Look unknown_look{0, 0, 0xFF};
 
 using LookRow = FixedArray<Look, screen_columns>;
 using LookGrid = FixedArray<LookRow, screen_rows>;
@@ -36,24 +41,41 @@ using LookGrid = FixedArray<LookRow, screen_rows>;
 [[nodiscard]] Look look_of(Cell cell);
 void looks_of(const CellGrid& cells, LookGrid& looks);
 
+// Where the screen stands on the terminal: the terminal's size, and the
+// screen row shown on its top row (1 where it has only 24 rows, which
+// leave out the title row).
+struct TerminalView {
+    int columns = screen_columns;
+    int rows = screen_rows;
+    int first_row = 0;
+
+    friend constexpr bool operator==(TerminalView, TerminalView) = default;
+};
+
+enum class Charset : uint8_t { unknown, ascii, line_drawing };
+
 // What the writer knows of the terminal; -1 for unknown.
 struct TerminalState {
     int row = -1;
     int column = -1;
     int foreground = -1;
     int background = -1;
+    Charset charset = Charset::unknown;
 };
 
 class FrameWriter {
 public:
-    FrameWriter(ColourMode mode, TerminalState state, ByteBuffer& out)
-        : m_mode(mode), m_state(state), m_out(out)
+    FrameWriter(TerminalTraits traits, TerminalView view, TerminalState state, ByteBuffer& out)
+        : m_traits(traits), m_view(view), m_state(state), m_out(out)
     {
     }
 
     // A writer that goes on from this one's terminal state into another
     // buffer: for weighing a way of writing before taking it.
-    [[nodiscard]] FrameWriter trial(ByteBuffer& out) const { return FrameWriter(m_mode, m_state, out); }
+    [[nodiscard]] FrameWriter trial(ByteBuffer& out) const
+    {
+        return FrameWriter(m_traits, m_view, m_state, out);
+    }
 
     [[nodiscard]] size_t size() const { return m_out.size(); }
     [[nodiscard]] TerminalState state() const { return m_state; }
@@ -65,22 +87,46 @@ public:
     // The look's glyph at the cursor, which moves on.
     void put(Look look);
     // count cells from the cursor blank in the look's background; the
-    // cursor stays.
+    // cursor stays where the terminal erases in colour, and moves past them
+    // where they are written as spaces. Up to the end of a row of a
+    // terminal as wide as the screen, by erasing the rest of the line.
     void erase(Look blank, int count);
-    // Rows top to bottom (screen rows, inclusive) moved up by shift rows,
-    // or down for a negative shift. The freed rows come blank in the
-    // terminal's default colours: terminals differ in what they fill them
-    // with otherwise, so the colours are reset first.
-    void scroll(int top, int bottom, int shift);
+    // Rows top to bottom (inclusive) moved up by shift rows, or down for a
+    // negative shift, by the shortest of the scroll region and deleted and
+    // inserted lines. True when the freed rows are known to be blank in the
+    // terminal's default colours; otherwise their colours are unknown, for
+    // terminals differ in what they fill them with. On a terminal wider
+    // than the screen the colours are reset first, so that nothing right of
+    // the screen takes a colour.
+    bool scroll(int top, int bottom, int shift);
+    // The terminal's default colours.
+    void reset_colours();
+    // The ASCII set selected, where the DEC line-drawing set may be.
+    void select_ascii();
+    // CR LF: the start of the next row, which is counted on from here.
+    void new_line();
 
 private:
-    enum class Move : uint8_t { absolute, forward, back, carriage_return, next_line, next_line_forward };
+    enum class Move : uint8_t {
+        absolute,
+        forward,
+        back,
+        carriage_return,
+        line_feed, // down a row, and along it from the column it keeps
+        next_line,
+        next_line_forward,
+    };
 
     void emit_move(ByteBuffer& out, Move move, int row, int column) const;
     void set_colours(Look look);
-    void reset_colours();
+    void select(Charset charset);
+    void put_ascii(char ascii);
+    void scroll_by_region(ByteBuffer& out, int top, int bottom, int shift) const;
+    // The cursor's row after it.
+    int scroll_by_lines(ByteBuffer& out, int top, int bottom, int shift) const;
 
-    ColourMode m_mode;
+    TerminalTraits m_traits;
+    TerminalView m_view;
     TerminalState m_state;
     ByteBuffer& m_out;
 };

@@ -16,7 +16,18 @@ constexpr FixedArray<Utf8Glyph, 256> utf8_glyphs = [] {
     return table;
 }();
 
+// The bytes whose glyphs Unicode gives the East Asian width "ambiguous",
+// one bit each.
+constexpr uint32_t ambiguous_bits[8] = {
+    0xFF343AE8, 0x00000000, 0x00000000, 0x00000000, 0x00A62526, 0xFFFE39CF, 0xBFFFFFFF, 0x7DCFFFBF,
+};
+
 } // namespace
+
+bool glyph_is_ambiguous(uint8_t character)
+{
+    return ((ambiguous_bits[character / 32] >> (character % 32)) & 1U) != 0;
+}
 
 const Utf8Glyph& glyph_utf8(uint8_t character)
 {

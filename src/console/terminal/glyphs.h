@@ -20,4 +20,8 @@ struct Utf8Glyph {
 
 void append_glyph(ByteBuffer& out, uint8_t character);
 
+// Whether the byte's glyph is of ambiguous East Asian width: a terminal set
+// for East Asian text draws it two cells wide.
+[[nodiscard]] bool glyph_is_ambiguous(uint8_t character);
+
 } // namespace selfdoc

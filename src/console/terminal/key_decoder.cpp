@@ -221,12 +221,17 @@ size_t KeyDecoder::decode_csi(ByteSpan bytes, bool alt)
         parameters = parameters.from(1);
     }
     const ControlSequence sequence = parse_parameters(parameters, marker, static_cast<char>(bytes[end]));
-    if (marker == '?' && sequence.final == 'u')
+    if (marker == '?' && sequence.final == 'u') {
         m_kitty_answered = true;
-    else if (marker == '?' && sequence.final == 'c')
+    } else if (marker == '?' && sequence.final == 'c') {
         m_attributes_answered = true;
-    else
+        m_position_awaited = false;
+    } else if (m_position_awaited && marker == 0 && sequence.final == 'R' && sequence.count == 2) {
+        m_reported_column = sequence.value(1, 0, 0);
+        m_position_awaited = false;
+    } else {
         push(key_of(press_for_csi(sequence), alt));
+    }
     return end + 1;
 }
 

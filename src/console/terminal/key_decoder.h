@@ -54,6 +54,12 @@ public:
     // The terminal's answers to the startup queries.
     [[nodiscard]] bool kitty_answered() const { return m_kitty_answered; }
     [[nodiscard]] bool attributes_answered() const { return m_attributes_answered; }
+    // A cursor position report was asked for: its answer, which looks like
+    // a function key with modifiers, is taken as the answer until it or
+    // the answer to the device attributes (asked after it) comes.
+    void expect_position_report() { m_position_awaited = true; }
+    // The column (counted from 1) the report gave; 0 while none came.
+    [[nodiscard]] int reported_column() const { return m_reported_column; }
 
 private:
     void decode(bool flush);
@@ -78,6 +84,8 @@ private:
     size_t m_key_count = 0;
     bool m_kitty_answered = false;
     bool m_attributes_answered = false;
+    bool m_position_awaited = false;
+    int m_reported_column = 0;
 };
 
 } // namespace selfdoc

@@ -1,5 +1,8 @@
 #include "console/terminal/presenter.h"
 
+#include "console/terminal/ascii_glyphs.h"
+#include "console/terminal/glyphs.h"
+
 namespace selfdoc {
 namespace {
 
@@ -21,7 +24,8 @@ int blank_run(const LookRow& target, int column, int to)
     return end - column;
 }
 
-// The cells of the row in [from, to) that differ, written.
+// The cells of the row in [from, to) that differ, written; row is the
+// terminal's.
 void write_cells(FrameWriter& writer, int row, const LookRow& shown, const LookRow& target, int from, int to)
 {
     for (int column = from; column < to; ++column) {
@@ -101,18 +105,20 @@ void write_row(FrameWriter& writer, int row, const LookRow& shown, const LookRow
     write_cells(writer, row, shown, target, 0, screen_columns);
 }
 
-void write_changes(FrameWriter& writer, const LookGrid& shown, const LookGrid& target)
+// The screen's rows from first_row on, on the terminal's rows from its top.
+void write_changes(FrameWriter& writer, const LookGrid& shown, const LookGrid& target, int first_row)
 {
-    for (int row = 0; row < screen_rows; ++row)
-        write_row(writer, row, shown[row], target[row]);
+    for (int row = first_row; row < screen_rows; ++row)
+        write_row(writer, row - first_row, shown[row], target[row]);
 }
 
 // The grid as the terminal shows it after the move: the freed rows blank in
-// the terminal's default colours.
-void scroll_grid(LookGrid& grid, ScrollMove move)
+// the terminal's default colours where that is known, of unknown looks
+// where not.
+void scroll_grid(LookGrid& grid, ScrollMove move, bool freed_known)
 {
     LookRow blank{};
-    blank.fill(default_blank);
+    blank.fill(freed_known ? default_blank : unknown_look);
     if (move.shift > 0) {
         for (int row = move.top; row <= move.bottom; ++row) {
             const int source = row + move.shift;
@@ -127,30 +133,68 @@ void scroll_grid(LookGrid& grid, ScrollMove move)
 }
 
 // The length of the output that writes the changes, from the writer's state.
-size_t cost_of_changes(const FrameWriter& writer, const LookGrid& shown, const LookGrid& target)
+size_t cost_of_changes(const FrameWriter& writer, const LookGrid& shown, const LookGrid& target,
+                       int first_row)
 {
     ByteBuffer counter;
     FrameWriter trial = writer.trial(counter);
-    write_changes(trial, shown, target);
+    write_changes(trial, shown, target, first_row);
     return trial.size();
+}
+
+// The title row's text without the blanks around it, in glyphs the
+// terminal can show: never a control byte.
+void append_title_text(ByteBuffer& out, const LookRow& row, GlyphSet glyphs)
+{
+    int start = 0;
+    int end = screen_columns;
+    while (start < end && row[start].glyph == ' ')
+        ++start;
+    while (end > start && row[end - 1].glyph == ' ')
+        --end;
+    for (int column = start; column < end; ++column) {
+        if (glyphs == GlyphSet::ascii)
+            out.append_byte(static_cast<uint8_t>(ascii_glyph(row[column].glyph)));
+        else
+            append_glyph(out, row[column].glyph);
+    }
 }
 
 } // namespace
 
+FrameWriter Presenter::pen(ByteBuffer& out) const
+{
+    return FrameWriter(m_traits, m_view, m_state, out);
+}
+
+void Presenter::set_traits(TerminalTraits traits)
+{
+    m_traits = traits;
+    forget();
+}
+
+void Presenter::set_view(TerminalView view)
+{
+    m_view = view;
+    forget();
+}
+
 // For each shift, each longest band of target rows that the shown rows
-// repeat shifted, and that differ from what stands there now.
+// repeat shifted, and that differ from what stands there now. Only the
+// rows the terminal shows take part.
 void Presenter::find_scroll_candidates()
 {
     m_candidate_count = 0;
+    const int first = m_view.first_row;
     for (int shift = -(screen_rows - 1); shift < screen_rows; ++shift) {
         if (shift == 0)
             continue;
         int run_start = -1;
         int gained = 0;
-        for (int row = 0; row <= screen_rows; ++row) {
+        for (int row = first; row <= screen_rows; ++row) {
             const int source = row + shift;
-            const bool matches =
-                row < screen_rows && source >= 0 && source < screen_rows && m_target[row] == m_shown[source];
+            const bool matches = row < screen_rows && source >= first && source < screen_rows &&
+                                 m_target[row] == m_shown[source];
             if (matches) {
                 if (run_start < 0)
                     run_start = row;
@@ -171,8 +215,9 @@ void Presenter::find_scroll_candidates()
 
 void Presenter::plan_scrolls(FrameWriter& writer)
 {
+    const int first = m_view.first_row;
     for (int round = 0; round < most_scrolls; ++round) {
-        size_t best_cost = cost_of_changes(writer, m_shown, m_target);
+        size_t best_cost = cost_of_changes(writer, m_shown, m_target, first);
         bool found = false;
         ScrollMove best{};
         find_scroll_candidates();
@@ -180,10 +225,10 @@ void Presenter::plan_scrolls(FrameWriter& writer)
             const ScrollMove move = m_candidates[index];
             ByteBuffer counter;
             FrameWriter trial = writer.trial(counter);
-            trial.scroll(move.top, move.bottom, move.shift);
-            LookGrid after = m_shown;
-            scroll_grid(after, move);
-            const size_t cost = trial.size() + cost_of_changes(trial, after, m_target);
+            const bool freed_known = trial.scroll(move.top - first, move.bottom - first, move.shift);
+            m_trial = m_shown;
+            scroll_grid(m_trial, move, freed_known);
+            const size_t cost = trial.size() + cost_of_changes(trial, m_trial, m_target, first);
             if (cost < best_cost) {
                 best_cost = cost;
                 best = move;
@@ -192,15 +237,27 @@ void Presenter::plan_scrolls(FrameWriter& writer)
         }
         if (!found)
             return;
-        writer.scroll(best.top, best.bottom, best.shift);
-        scroll_grid(m_shown, best);
+        const bool freed_known = writer.scroll(best.top - first, best.bottom - first, best.shift);
+        scroll_grid(m_shown, best, freed_known);
     }
+}
+
+void Presenter::present_title(ByteBuffer& out)
+{
+    if (m_view.first_row == 0 || (m_title_known && m_title == m_target[0]))
+        return;
+    out.append("\x1b]2;");
+    append_title_text(out, m_target[0], m_traits.glyphs);
+    out.append("\x1b\\");
+    m_title = m_target[0];
+    m_title_known = true;
 }
 
 void Presenter::present(const CellGrid& cells, CursorPosition cursor, ByteBuffer& out)
 {
     looks_of(cells, m_target);
-    FrameWriter writer(m_mode, m_state, out);
+    present_title(out);
+    FrameWriter writer = pen(out);
     if (!m_known) {
         writer.clear_screen();
         for (LookRow& row : m_shown)
@@ -208,16 +265,23 @@ void Presenter::present(const CellGrid& cells, CursorPosition cursor, ByteBuffer
     } else if (!(m_shown == m_target)) {
         plan_scrolls(writer);
     }
-    write_changes(writer, m_shown, m_target);
-    writer.move_to(cursor.row, cursor.column);
+    const int first = m_view.first_row;
+    write_changes(writer, m_shown, m_target, first);
+    writer.move_to(cursor.row > first ? cursor.row - first : 0, cursor.column);
     m_shown = m_target;
     m_known = true;
     m_state = writer.state();
 }
 
+void Presenter::adopt(const CellGrid& cells)
+{
+    looks_of(cells, m_shown);
+}
+
 void Presenter::forget()
 {
     m_known = false;
+    m_title_known = false;
     m_state = TerminalState{};
 }
 

@@ -19,8 +19,6 @@ int shift_of(uint8_t count, Window window)
 
 } // namespace
 
-PcScreen::PcScreen() = default;
-
 void PcScreen::set_cursor(uint8_t row, uint8_t column)
 {
     m_cursor.row = at_most(row, screen_rows - 1);

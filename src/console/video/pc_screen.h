@@ -22,7 +22,7 @@ using CellGrid = FixedArray<CellRow, screen_rows>;
 
 class PcScreen {
 public:
-    PcScreen();
+    constexpr PcScreen() = default;
 
     [[nodiscard]] const CellGrid& cells() const { return m_cells; }
     [[nodiscard]] Cell cell(int row, int column) const { return m_cells[row][column]; }

@@ -36,6 +36,14 @@ size_t append_number(char* out, size_t capacity, size_t length, unsigned value)
     return length;
 }
 
+// The size as "columns x rows".
+size_t append_size(char* out, size_t capacity, size_t length, int columns, int rows)
+{
+    length = append_number(out, capacity, length, columns > 0 ? static_cast<unsigned>(columns) : 0);
+    length = append(out, capacity, length, " x ");
+    return append_number(out, capacity, length, rows > 0 ? static_cast<unsigned>(rows) : 0);
+}
+
 // The last part of a path: behind its last slash or backslash.
 const char* last_part(const char* path)
 {
@@ -54,6 +62,35 @@ bool shows_as_itself(char32_t character)
     return character >= 0x20 && character != 0x7F && (character < 0x80 || character >= 0xA0);
 }
 
+// The program's name as the notice shows it, from the path it was started
+// by: its last part, at most name_room bytes, every character that would
+// not show as itself (or is no UTF-8, or with ascii_only is no ASCII) as
+// one question mark; "selfdoc" where there is none. A terminal gets ASCII
+// only, since its character set may be any.
+size_t append_program(char* out, size_t capacity, size_t length, const char* started_as, bool ascii_only)
+{
+    const char* name = started_as != nullptr ? last_part(started_as) : "";
+    size_t size = 0;
+    while (name[size] != '\0')
+        ++size;
+    if (size == 0)
+        return append(out, capacity, length, "selfdoc");
+    const size_t end = length + name_room < capacity ? length + name_room : capacity;
+    for (size_t at = 0; at < size;) {
+        const Utf8Decoded decoded = decode_utf8(reinterpret_cast<const uint8_t*>(name) + at, size - at);
+        const bool shown = decoded.status == Utf8Status::ok && shows_as_itself(decoded.code_point) &&
+                           (!ascii_only || decoded.code_point < 0x80);
+        const size_t taken = decoded.status == Utf8Status::incomplete ? size - at : decoded.length;
+        const size_t put = shown ? taken : 1;
+        if (length + put > end)
+            break;
+        for (size_t index = 0; index < put; ++index)
+            out[length++] = shown ? name[at + index] : '?';
+        at += taken > 0 ? taken : 1;
+    }
+    return length;
+}
+
 // The bytes of text's first columns characters, one column each.
 size_t cut_to_columns(const char* text, size_t length, size_t columns)
 {
@@ -66,6 +103,11 @@ size_t cut_to_columns(const char* text, size_t length, size_t columns)
     return length;
 }
 
+size_t cut_to_width(const char* text, size_t length, int columns)
+{
+    return columns > 0 ? cut_to_columns(text, length, static_cast<size_t>(columns)) : length;
+}
+
 } // namespace
 
 bool fits_screen(int columns, int rows)
@@ -73,26 +115,15 @@ bool fits_screen(int columns, int rows)
     return columns >= screen_columns && rows >= screen_rows;
 }
 
+bool fits_terminal(int columns, int rows)
+{
+    return columns >= screen_columns && rows >= least_terminal_rows;
+}
+
 void name_notice(const char* started_as, const char* window_word)
 {
     window_name = window_word;
-    const char* name = started_as != nullptr ? last_part(started_as) : "";
-    size_t size = 0;
-    while (name[size] != '\0')
-        ++size;
-    size_t length = 0;
-    for (size_t at = 0; at < size;) {
-        const Utf8Decoded decoded = decode_utf8(reinterpret_cast<const uint8_t*>(name) + at, size - at);
-        const bool shown = decoded.status == Utf8Status::ok && shows_as_itself(decoded.code_point);
-        // What is not shown as itself shows as one question mark.
-        const size_t taken = decoded.status == Utf8Status::incomplete ? size - at : decoded.length;
-        const size_t put = shown ? taken : 1;
-        if (length + put > name_room)
-            break;
-        for (size_t index = 0; index < put; ++index)
-            program_name[length++] = shown ? name[at + index] : '?';
-        at += taken > 0 ? taken : 1;
-    }
+    const size_t length = append_program(program_name, name_room, 0, started_as, false);
     program_name[length] = '\0';
 }
 
@@ -100,16 +131,22 @@ size_t size_notice_text(char* text, size_t capacity, int columns, int rows)
 {
     size_t length = append(text, capacity, 0, program_name[0] != '\0' ? program_name : "selfdoc");
     length = append(text, capacity, length, " needs an ");
-    length = append_number(text, capacity, length, screen_columns);
-    length = append(text, capacity, length, " x ");
-    length = append_number(text, capacity, length, screen_rows);
+    length = append_size(text, capacity, length, screen_columns, screen_rows);
     length = append(text, capacity, length, " ");
     length = append(text, capacity, length, window_name);
     length = append(text, capacity, length, "; this one is ");
-    length = append_number(text, capacity, length, columns > 0 ? static_cast<unsigned>(columns) : 0);
-    length = append(text, capacity, length, " x ");
-    length = append_number(text, capacity, length, rows > 0 ? static_cast<unsigned>(rows) : 0);
-    return columns > 0 ? cut_to_columns(text, length, static_cast<size_t>(columns)) : length;
+    length = append_size(text, capacity, length, columns, rows);
+    return cut_to_width(text, length, columns);
+}
+
+size_t terminal_notice_text(char* text, size_t capacity, const char* program, int columns, int rows)
+{
+    size_t length = append_program(text, capacity, 0, program, true);
+    length = append(text, capacity, length, " needs a terminal of at least ");
+    length = append_size(text, capacity, length, screen_columns, least_terminal_rows);
+    length = append(text, capacity, length, "; this one is ");
+    length = append_size(text, capacity, length, columns, rows);
+    return cut_to_width(text, length, columns);
 }
 
 } // namespace selfdoc

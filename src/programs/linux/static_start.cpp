@@ -2,7 +2,6 @@
 // kernel's stack: the argument count, the arguments, a null pointer, then
 // the environment.
 #include "console/linux/kernel.h"
-#include "console/video/size_notice.h"
 #include "programs/linux/viewer_main.h"
 
 extern "C" [[noreturn]] void selfdoc_start(long* stack)
@@ -10,6 +9,5 @@ extern "C" [[noreturn]] void selfdoc_start(long* stack)
     const long argument_count = stack[0];
     char* const* arguments = reinterpret_cast<char* const*>(stack + 1);
     char* const* environment = arguments + argument_count + 1;
-    selfdoc::name_notice(argument_count > 0 ? arguments[0] : nullptr, "terminal");
-    selfdoc::kernel::exit(selfdoc::viewer_main(environment));
+    selfdoc::kernel::exit(selfdoc::viewer_main(argument_count > 0 ? arguments[0] : nullptr, environment));
 }

@@ -12,12 +12,25 @@
 #include "state/segment.h"
 #include "state/viewer.h"
 
+// The placement form of new, which no library provides here: it makes the
+// terminal console in storage of the program's own.
+[[gnu::always_inline]] inline void* operator new(size_t /*size*/, void* place) noexcept
+{
+    return place;
+}
+
 namespace selfdoc {
 
 namespace {
 
 constexpr int stderr_fd = 2;
 constexpr int exit_no_terminal = 1;
+
+// The terminal console's storage: static, not on the stack (its frames, key
+// queue and screens are most of the program's memory), and zero until the
+// console is made in it at the start, so that it takes no room in the
+// program file.
+alignas(TerminalConsole) uint8_t terminal_storage[sizeof(TerminalConsole)];
 
 void report(const char* reason)
 {
@@ -32,18 +45,25 @@ void report(const char* reason)
 
 } // namespace
 
-int viewer_main(char* const* environment)
+int viewer_main(const char* program, char* const* environment)
 {
     set_environment(environment);
-    TerminalConsole terminal;
+    TerminalConsole& terminal = *new (terminal_storage) TerminalConsole;
     const char* reason = "";
-    if (!terminal.start(reason)) {
+    if (!terminal.start(program, reason)) {
         report(reason);
         return exit_no_terminal;
     }
     BasicSegment<ProgramWords> segment = program_segment();
     BasicViewer<ProgramWords> viewer(segment, terminal);
-    run_viewer(viewer);
+    start_viewer(viewer);
+    while (viewer_running(viewer)) {
+        terminal.set_command_awaited(viewer.waiting == Waiting::command);
+        const KeyRead read = terminal.read_key();
+        if (read.ended)
+            break;
+        press_key(viewer, read.key);
+    }
     terminal.finish();
     return 0;
 }

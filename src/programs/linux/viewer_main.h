@@ -3,7 +3,8 @@
 
 namespace selfdoc {
 
-// Runs the viewer on the controlling terminal; the exit status.
-int viewer_main(char* const* environment);
+// Runs the viewer on the controlling terminal, for the program started as
+// program (its argv[0], or nullptr); the exit status.
+int viewer_main(const char* program, char* const* environment);
 
 } // namespace selfdoc

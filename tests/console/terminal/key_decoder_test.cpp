@@ -196,6 +196,29 @@ TEST(KeyDecoder, ReportsTheAnswersToItsQueries)
     EXPECT_FALSE(decoder.key_pending());
 }
 
+// A cursor position report looks like F3 with a modifier (Alt+F3 is
+// CSI 1;3R): the one answer asked for is taken as the answer, anything
+// after it, or after the device attributes, as keys.
+TEST(KeyDecoder, TakesTheOnePositionReportAskedFor)
+{
+    const Key alt_f3 = decode("\x1b[1;3R").at(0);
+    KeyDecoder decoder;
+    decoder.expect_position_report();
+    feed(decoder, "\x1b[1;", 0);
+    feed(decoder, "3Rx\x1b[1;3R", 0);
+    EXPECT_EQ(decoder.reported_column(), 3);
+    const std::vector<Key> keys = drain(decoder);
+    ASSERT_EQ(keys.size(), 2U);
+    EXPECT_EQ(keys[0].character, 'x');
+    EXPECT_EQ(keys[1], alt_f3);
+
+    KeyDecoder unanswered;
+    unanswered.expect_position_report();
+    feed(unanswered, "\x1b[?62;22c\x1b[1;3R", 0);
+    EXPECT_EQ(unanswered.reported_column(), 0);
+    EXPECT_EQ(drain(unanswered), std::vector<Key>{alt_f3});
+}
+
 // Keys come out in order, one each, however the reads split them.
 TEST(KeyDecoder, KeepsOrderAcrossSplitReads)
 {

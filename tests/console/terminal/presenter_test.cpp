@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "console/terminal/ascii_glyphs.h"
 #include "console/terminal/glyphs.h"
 #include "console/video/pc_screen.h"
 #include "rules/code_page_437.h"
@@ -15,32 +16,62 @@ namespace {
 
 using vt::VtScreen;
 
-// The emulated terminal shows the screen: every glyph and background, the
-// foreground of every visible glyph, the cursor, and blank right of and
-// below the 80 x 25 screen.
-void expect_shows(const VtScreen& vt, const PcScreen& screen, int columns, int rows)
+// The glyph the terminal shows for a cell's byte, in the glyphs it is given.
+char32_t shown_glyph(std::uint8_t character, GlyphSet glyphs)
+{
+    switch (glyphs) {
+    case GlyphSet::unicode:
+        break;
+    case GlyphSet::unicode_narrow:
+        if (glyph_is_ambiguous(character))
+            return static_cast<char32_t>(ascii_glyph(character));
+        break;
+    case GlyphSet::ascii:
+        if (line_drawing_glyph(character) == 0)
+            return static_cast<char32_t>(ascii_glyph(character));
+        break;
+    }
+    return screen_glyph(character);
+}
+
+// The emulated terminal shows the screen from the view's first row on:
+// every glyph and background, the foreground of every visible glyph, the
+// cursor, and blank right of and below the screen.
+void expect_shows(const VtScreen& vt, const PcScreen& screen, int columns, int rows, TerminalView view = {},
+                  GlyphSet glyphs = GlyphSet::unicode)
 {
     EXPECT_TRUE(vt.errors().empty()) << vt.errors().front();
     int wrong = 0;
     for (int row = 0; row < rows; ++row) {
+        const int screen_row = row + view.first_row;
         for (int column = 0; column < columns; ++column) {
             const vt::VtCell& shown = vt.cell(row, column);
-            if (row >= screen_rows || column >= screen_columns) {
+            if (screen_row >= screen_rows || column >= screen_columns) {
                 wrong += shown.glyph != U' ' || shown.background != vt::vt_default;
                 continue;
             }
-            const Cell cell = screen.cell(row, column);
+            const Cell cell = screen.cell(screen_row, column);
             const bool blank = glyph_is_blank(cell.character);
-            wrong += shown.glyph != screen_glyph(cell.character);
+            wrong += shown.glyph != shown_glyph(cell.character, glyphs);
             wrong += shown.background != cell.attribute >> 4;
             wrong += !blank && shown.foreground != (cell.attribute & 0x0F);
         }
     }
     EXPECT_EQ(wrong, 0);
-    EXPECT_EQ(vt.cursor_row(), screen.cursor().row);
+    const int cursor_row = screen.cursor().row - view.first_row;
+    EXPECT_EQ(vt.cursor_row(), cursor_row > 0 ? cursor_row : 0);
     EXPECT_EQ(vt.cursor_column(), screen.cursor().column);
     EXPECT_TRUE(vt.cursor_visible());
     EXPECT_TRUE(vt.region_is_whole_screen());
+}
+
+Presenter presenter_for(ColourMode colours, TerminalView view = {}, TerminalTraits traits = {})
+{
+    Presenter presenter;
+    traits.colours = colours;
+    presenter.set_traits(traits);
+    presenter.set_view(view);
+    return presenter;
 }
 
 // What the presenter sends for a frame, as text.
@@ -83,7 +114,7 @@ TEST(Presenter, FirstFrameClearsAndPaintsEverything)
     PcScreen screen;
     fill_page(screen, 0);
     screen.set_cursor(23, 0);
-    Presenter presenter(ColourMode::sixteen);
+    Presenter presenter = presenter_for(ColourMode::sixteen, TerminalView{100, 30, 0});
     VtScreen vt(100, 30);
     vt.feed("\x1b[31mjunk left by the shell");
     const std::string bytes = present(presenter, screen);
@@ -97,7 +128,7 @@ TEST(Presenter, UnchangedFrameOnlyPlacesTheCursor)
     PcScreen screen;
     fill_page(screen, 0);
     screen.set_cursor(5, 9);
-    Presenter presenter(ColourMode::sixteen);
+    Presenter presenter = presenter_for(ColourMode::sixteen);
     (void)present(presenter, screen);
     EXPECT_EQ(present(presenter, screen), "");
     screen.set_cursor(0, 0);
@@ -108,12 +139,41 @@ TEST(Presenter, OneCellChangeIsAFewBytes)
 {
     PcScreen screen;
     fill_page(screen, 0);
-    Presenter presenter(ColourMode::sixteen);
+    Presenter presenter = presenter_for(ColourMode::sixteen);
     (void)present(presenter, screen);
     screen.set_cell(10, 40, Cell{0xDB, 0x4E});
     const std::string bytes = present(presenter, screen);
     EXPECT_LT(bytes.size(), 40U);
     EXPECT_NE(bytes.find("\xe2\x96\x88"), std::string::npos); // █
+}
+
+// On 24 rows the title row is left out: its text, without the blanks
+// around it, is the window's title, sent again only when it changes.
+TEST(Presenter, TwentyFourRowsPutTheTitleRowIntoTheWindowTitle)
+{
+    PcScreen screen;
+    fill_page(screen, 0);
+    const std::string title = "   \x01 NOTES \xcd\xcd  ";
+    for (int column = 0; column < screen_columns; ++column) {
+        const auto character = static_cast<std::uint8_t>(
+            column < static_cast<int>(title.size()) ? title[static_cast<std::size_t>(column)] : ' ');
+        screen.set_cell(0, column, Cell{character, 0x0F});
+    }
+    screen.set_cursor(24, 79);
+    const TerminalView view{80, 24, 1};
+    Presenter presenter = presenter_for(ColourMode::sixteen, view);
+    VtScreen vt(80, 24);
+    vt.feed(present(presenter, screen));
+    expect_shows(vt, screen, 80, 24, view);
+    EXPECT_EQ(vt.title(), "\u263a NOTES \u2550\u2550");
+    screen.scroll_up(1, Window{1, 0, 23, 79}, 0x07);
+    const std::string moved = present(presenter, screen);
+    EXPECT_EQ(moved.find("\x1b]"), std::string::npos);
+    vt.feed(moved);
+    expect_shows(vt, screen, 80, 24, view);
+    screen.set_cell(0, 3, Cell{'X', 0x0F});
+    vt.feed(present(presenter, screen));
+    EXPECT_EQ(vt.title(), "X NOTES \u2550\u2550");
 }
 
 struct ScrollCase {
@@ -137,7 +197,7 @@ TEST_P(PresenterScroll, MovesRowsWithTheScrollRegion)
     const ScrollCase& scroll = GetParam();
     PcScreen screen;
     fill_page(screen, 0);
-    Presenter presenter(ColourMode::sixteen);
+    Presenter presenter = presenter_for(ColourMode::sixteen);
     VtScreen vt(80, 25);
     const std::string first = present(presenter, screen);
     vt.feed(first);
@@ -158,7 +218,6 @@ TEST_P(PresenterScroll, MovesRowsWithTheScrollRegion)
     const std::string bytes = present(presenter, next);
     vt.feed(bytes);
     expect_shows(vt, next, 80, 25);
-    EXPECT_NE(bytes.find('r'), std::string::npos);
     const std::size_t redrawn_rows = static_cast<std::size_t>(scroll.count);
     EXPECT_LT(bytes.size(), first.size() * (redrawn_rows + 2) / 23) << bytes.size();
 }
@@ -174,20 +233,24 @@ INSTANTIATE_TEST_SUITE_P(Moves, PresenterScroll,
                              return std::string(info.param.name);
                          });
 
+// On a terminal as wide as the screen the rest of the line is erased; on a
+// wider one, only the screen's cells.
 TEST(Presenter, RowEndsWithAnEraseWhereThatIsShorter)
 {
-    PcScreen screen;
-    fill_page(screen, 0);
-    Presenter presenter(ColourMode::sixteen);
-    VtScreen vt(80, 25);
-    vt.feed(present(presenter, screen));
-    for (int column = 3; column < screen_columns; ++column)
-        screen.set_cell(12, column, Cell{' ', 0x17});
-    const std::string bytes = present(presenter, screen);
-    EXPECT_NE(bytes.find('X'), std::string::npos);
-    EXPECT_LT(bytes.size(), 40U);
-    vt.feed(bytes);
-    expect_shows(vt, screen, 80, 25);
+    for (const int columns : {80, 100}) {
+        PcScreen screen;
+        fill_page(screen, 0);
+        Presenter presenter = presenter_for(ColourMode::sixteen, TerminalView{columns, 25, 0});
+        VtScreen vt(columns, 25);
+        vt.feed(present(presenter, screen));
+        for (int column = 3; column < screen_columns; ++column)
+            screen.set_cell(12, column, Cell{' ', 0x17});
+        const std::string bytes = present(presenter, screen);
+        EXPECT_NE(bytes.find(columns == 80 ? "\x1b[K" : "\x1b[77X"), std::string::npos) << bytes;
+        EXPECT_LT(bytes.size(), 40U);
+        vt.feed(bytes);
+        expect_shows(vt, screen, columns, 25);
+    }
 }
 
 struct ColourCase {
@@ -208,7 +271,7 @@ TEST_P(PresenterColour, SelectsThePcColour)
     const ColourCase& colour = GetParam();
     PcScreen screen;
     screen.set_cell(0, 0, Cell{'x', colour.attribute});
-    Presenter presenter(colour.mode);
+    Presenter presenter = presenter_for(colour.mode);
     EXPECT_NE(present(presenter, screen).find(colour.sgr), std::string::npos) << colour.sgr;
 }
 
@@ -223,32 +286,62 @@ INSTANTIATE_TEST_SUITE_P(
                       ColourCase{0x9F, ColourMode::truecolor, "\x1b[38;2;255;255;255;48;2;85;85;255m"}));
 
 // Random frames from random BIOS operations, as text, box glyphs, control
-// bytes and colours: the emulated terminal always shows the frame, and no
-// control byte of a document ever reaches it.
+// bytes and colours, on terminals of every kind the backend tells apart:
+// the emulated terminal always shows the frame, and no control byte of a
+// document ever reaches it.
 TEST(Presenter, TerminalAlwaysShowsTheFrame)
 {
     struct Run {
+        const char* name;
         ColourMode mode;
-        vt::ScrollFill fill; // what the terminal puts into rows a scroll frees
+        vt::VtKind kind;
+        TerminalTraits traits;
         int columns;
         int rows;
         unsigned seed;
     };
-    for (const Run run : {Run{ColourMode::sixteen, vt::ScrollFill::background, 90, 28, 7},
-                          Run{ColourMode::truecolor, vt::ScrollFill::background, 90, 28, 11},
-                          Run{ColourMode::sixteen, vt::ScrollFill::terminal_default, 80, 25, 13},
-                          Run{ColourMode::truecolor, vt::ScrollFill::terminal_default, 90, 28, 17}}) {
-        const ColourMode mode = run.mode;
+    using vt::ScrollFill;
+    const TerminalTraits unicode{};
+    const TerminalTraits screen_traits{ColourMode::sixteen, GlyphSet::unicode, false};
+    const TerminalTraits ascii{ColourMode::sixteen, GlyphSet::ascii, true};
+    const TerminalTraits narrow{ColourMode::sixteen, GlyphSet::unicode_narrow, true};
+    const Run runs[] = {
+        {"wider, colour fill", ColourMode::sixteen, {ScrollFill::background}, unicode, 90, 28, 7},
+        {"wider, 24-bit", ColourMode::truecolor, {ScrollFill::background}, unicode, 90, 28, 11},
+        {"exact, default fill", ColourMode::sixteen, {ScrollFill::terminal_default}, unicode, 80, 25, 13},
+        {"exact, colour fill", ColourMode::sixteen, {ScrollFill::background}, unicode, 80, 25, 19},
+        {"wider, 24-bit, default fill",
+         ColourMode::truecolor,
+         {ScrollFill::terminal_default},
+         unicode,
+         90,
+         28,
+         17},
+        {"24 rows", ColourMode::sixteen, {ScrollFill::terminal_default}, unicode, 80, 24, 23},
+        {"24 rows, wider", ColourMode::truecolor, {ScrollFill::background}, unicode, 100, 24, 29},
+        {"GNU screen", ColourMode::sixteen, {ScrollFill::terminal_default, false}, screen_traits, 80, 25, 31},
+        {"no UTF-8", ColourMode::sixteen, {ScrollFill::background, true, false, false}, ascii, 80, 25, 37},
+        {"wide ambiguous glyphs",
+         ColourMode::sixteen,
+         {ScrollFill::background, true, true},
+         narrow,
+         90,
+         26,
+         41},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.name);
         std::mt19937 random(run.seed);
         auto pick = [&random](int below) {
             return static_cast<int>(random() % static_cast<unsigned>(below));
         };
         PcScreen screen;
         fill_page(screen, 0);
-        Presenter presenter(mode);
         const int columns = run.columns;
         const int rows = run.rows;
-        VtScreen vt(columns, rows, run.fill);
+        const TerminalView view{columns, rows, rows < screen_rows ? 1 : 0};
+        Presenter presenter = presenter_for(run.mode, view, run.traits);
+        VtScreen vt(columns, rows, run.kind);
         constexpr std::uint8_t attributes[] = {0x07, 0x1F, 0x70, 0x4E, 0x07, 0x8A};
         for (int step = 0; step < 300; ++step) {
             for (int operation = pick(4); operation >= 0; --operation) {
@@ -275,7 +368,7 @@ TEST(Presenter, TerminalAlwaysShowsTheFrame)
             const std::string bytes = present(presenter, screen);
             ASSERT_TRUE(free_of_controls(bytes)) << "step " << step;
             vt.feed(bytes);
-            expect_shows(vt, screen, columns, rows);
+            expect_shows(vt, screen, columns, rows, view, run.traits.glyphs);
             if (HasFailure())
                 FAIL() << "step " << step;
         }

@@ -1,8 +1,10 @@
 // A tiny VT terminal for the tests: just the sequences the terminal backend
-// emits (CUP, CUF, CUB, CR, LF, ED, ECH, SGR, DECSTBM, DL, IL, cursor
-// visibility, UTF-8 text), with autowrap and background colour erase as
-// real terminals do them. Anything else it reports as an error, so a test
-// sees every sequence the backend should not have sent.
+// emits (CUP, CUU, CUD, CUF, CUB, CHA, CR, LF, ED, EL, ECH, SGR, DECSTBM, DL, IL, cursor
+// visibility, the DEC line-drawing set, the window's title, UTF-8 text),
+// with autowrap and background colour erase as real terminals do them, or
+// as GNU screen and terminals set for East Asian text differ. Anything else
+// it reports as an error, so a test sees every sequence the backend should
+// not have sent.
 #pragma once
 
 #include <algorithm>
@@ -22,6 +24,19 @@ inline constexpr int vt_default = 16;
 // force (most terminals), or its own default colours whatever is in force.
 enum class ScrollFill { background, terminal_default };
 
+// How the terminal differs from the common one.
+struct VtKind {
+    ScrollFill fill = ScrollFill::background;
+    // False: erases leave the default colours, as GNU screen does.
+    bool erases_in_colour = true;
+    // True: a glyph of ambiguous width takes two cells, which the tests
+    // take for an error.
+    bool ambiguous_wide = false;
+    // False: any byte above 0x7F is an error, as in a terminal that is not
+    // set for UTF-8.
+    bool utf8 = true;
+};
+
 struct VtCell {
     char32_t glyph = U' ';
     int foreground = vt_default;
@@ -31,7 +46,11 @@ struct VtCell {
 class VtScreen {
 public:
     VtScreen(int columns, int rows, ScrollFill fill = ScrollFill::background)
-        : m_columns(columns), m_rows(rows), m_bottom(rows - 1), m_fill(fill),
+        : VtScreen(columns, rows, VtKind{fill})
+    {
+    }
+    VtScreen(int columns, int rows, VtKind kind)
+        : m_columns(columns), m_rows(rows), m_bottom(rows - 1), m_kind(kind),
           m_cells(static_cast<std::size_t>(columns * rows))
     {
     }
@@ -51,19 +70,23 @@ public:
     [[nodiscard]] bool cursor_visible() const { return m_cursor_visible; }
     [[nodiscard]] bool region_is_whole_screen() const { return m_top == 0 && m_bottom == m_rows - 1; }
     [[nodiscard]] const std::vector<std::string>& errors() const { return m_errors; }
+    [[nodiscard]] const std::string& title() const { return m_title; }
+    [[nodiscard]] bool line_drawing() const { return m_line_drawing; }
 
 private:
-    enum class State { text, escape, csi };
+    enum class State { text, escape, csi, charset, osc, osc_escape };
 
     VtCell& at(int row, int column) { return m_cells.at(static_cast<std::size_t>(row * m_columns + column)); }
 
     void error(std::string what) { m_errors.push_back(std::move(what)); }
 
     [[nodiscard]] VtCell blank() const { return VtCell{U' ', m_foreground, m_background}; }
+    // A cell an erase leaves.
+    [[nodiscard]] VtCell erased() const { return m_kind.erases_in_colour ? blank() : VtCell{}; }
     // A row a scroll frees.
     [[nodiscard]] VtCell scrolled_blank() const
     {
-        return m_fill == ScrollFill::background ? blank() : VtCell{};
+        return m_kind.fill == ScrollFill::background ? blank() : VtCell{};
     }
 
     void feed_byte(unsigned char byte)
@@ -76,6 +99,11 @@ private:
             } else if (byte == 'M') {
                 reverse_line_feed();
                 m_state = State::text;
+            } else if (byte == '(') {
+                m_state = State::charset;
+            } else if (byte == ']') {
+                m_state = State::osc;
+                m_sequence.clear();
             } else {
                 error("ESC " + std::string(1, static_cast<char>(byte)));
                 m_state = State::text;
@@ -89,9 +117,62 @@ private:
                 m_sequence += static_cast<char>(byte);
             }
             return;
+        case State::charset:
+            if (byte == '0' || byte == 'B')
+                m_line_drawing = byte == '0';
+            else
+                error("ESC ( " + std::string(1, static_cast<char>(byte)));
+            m_state = State::text;
+            return;
+        case State::osc:
+            if (byte == 0x1B)
+                m_state = State::osc_escape;
+            else if (byte < 0x20)
+                error("control byte in OSC");
+            else
+                m_sequence += static_cast<char>(byte);
+            return;
+        case State::osc_escape:
+            m_state = State::text;
+            if (byte != '\\' || m_sequence.rfind("2;", 0) != 0)
+                error("OSC " + m_sequence);
+            else
+                m_title = m_sequence.substr(2);
+            return;
         case State::text:
             text_byte(byte);
             return;
+        }
+    }
+
+    // The DEC line-drawing set's box lines.
+    static char32_t line_drawing_glyph(unsigned char byte)
+    {
+        switch (byte) {
+        case 'j':
+            return U'┘';
+        case 'k':
+            return U'┐';
+        case 'l':
+            return U'┌';
+        case 'm':
+            return U'└';
+        case 'n':
+            return U'┼';
+        case 'q':
+            return U'─';
+        case 't':
+            return U'├';
+        case 'u':
+            return U'┤';
+        case 'v':
+            return U'┴';
+        case 'w':
+            return U'┬';
+        case 'x':
+            return U'│';
+        default:
+            return U'?';
         }
     }
 
@@ -115,7 +196,9 @@ private:
         } else if (byte < 0x20 || byte == 0x7F) {
             error("control byte " + std::to_string(byte));
         } else if (byte < 0x80) {
-            print(byte);
+            print(m_line_drawing && byte >= 0x5F ? line_drawing_glyph(byte) : byte);
+        } else if (!m_kind.utf8) {
+            error("byte above 0x7F: " + std::to_string(byte));
         } else if ((byte & 0xE0U) == 0xC0U) {
             m_code_point = byte & 0x1FU;
             m_utf8_left = 1;
@@ -129,6 +212,8 @@ private:
 
     void print(char32_t glyph)
     {
+        if (m_kind.ambiguous_wide && ambiguous(glyph))
+            error("a glyph of ambiguous width: " + std::to_string(glyph));
         if (m_pending_wrap) {
             m_column = 0;
             line_feed();
@@ -219,6 +304,12 @@ private:
             m_row = std::clamp(first, 1, m_rows) - 1;
             m_column = std::clamp(parameter(values, 1, 1), 1, m_columns) - 1;
             return;
+        case 'A':
+            m_row = std::max(m_row - first, 0);
+            return;
+        case 'B':
+            m_row = std::min(m_row + first, m_rows - 1);
+            return;
         case 'C':
             m_column = std::min(m_column + first, m_columns - 1);
             return;
@@ -229,12 +320,21 @@ private:
             if (m_sequence != "2")
                 error("ED " + m_sequence);
             for (VtCell& cell : m_cells)
-                cell = blank();
+                cell = erased();
+            return;
+        case 'G':
+            m_column = std::clamp(first, 1, m_columns) - 1;
+            return;
+        case 'K':
+            if (!m_sequence.empty() && m_sequence != "0")
+                error("EL " + m_sequence);
+            for (int column = m_column; column < m_columns; ++column)
+                at(m_row, column) = erased();
             return;
         case 'X':
             m_pending_wrap = false;
             for (int column = m_column; column < std::min(m_column + first, m_columns); ++column)
-                at(m_row, column) = blank();
+                at(m_row, column) = erased();
             return;
         case 'm':
             select_graphics(values);
@@ -318,11 +418,21 @@ private:
         }
     }
 
+    // The glyphs of code page 437 Unicode gives an ambiguous East Asian
+    // width, by their blocks; enough for the screens the tests make.
+    static bool ambiguous(char32_t glyph)
+    {
+        const auto within = [glyph](char32_t low, char32_t high) { return glyph >= low && glyph <= high; };
+        return within(0x2500, 0x254B) || within(0x2550, 0x2573) || within(0x2580, 0x258F) ||
+               within(0x2592, 0x2595) || within(0x2190, 0x2199) || within(0x0391, 0x03C9) ||
+               glyph == 0x00B0 || glyph == 0x00B1 || glyph == 0x00E9;
+    }
+
     int m_columns;
     int m_rows;
     int m_top = 0;
     int m_bottom;
-    ScrollFill m_fill;
+    VtKind m_kind;
     std::vector<VtCell> m_cells;
     int m_row = 0;
     int m_column = 0;
@@ -332,6 +442,8 @@ private:
     int m_background = vt_default;
     State m_state = State::text;
     std::string m_sequence;
+    std::string m_title;
+    bool m_line_drawing = false;
     char32_t m_code_point = 0;
     int m_utf8_left = 0;
     std::vector<std::string> m_errors;

@@ -3,9 +3,11 @@ resizes, keys typed far ahead, print targets and spoolers that fail, and
 documents made to upset a terminal. Pseudo-terminals are driven directly
 where the terminal's own state is looked at; tmux where the screen is."""
 
+import ctypes
 import fcntl
 import os
 import random
+import resource
 import select
 import shutil
 import signal
@@ -15,15 +17,20 @@ import subprocess
 import tempfile
 import termios
 import time
+import unicodedata
 import unittest
 
 import e2e_support
-from e2e_support import Packed, TmuxHarness, viewer_command, wait_until, WRAPPER
+from e2e_support import (Packed, TmuxHarness, preview, process_state, screen_differences, viewer_command,
+                         viewer_environment, wait_until, STACK_KB, WRAPPER)
 from tmux_screen import TIME_SCALE
 
 PGDN = b"\x1b[6~"
-WAY_OUT = b"\x1b[m\x1b[?25h\x1b[r\x1b[25H\x1b[2K"
-WAY_OUT_SMALL = b"\x1b[m\x1b[?25h\x1b[r\x1b[2H"
+# The screen the viewer runs on, and the modes every way out gives back.
+ENTER_SCREEN = b"\x1b[?1049h\x1b[?1007h"
+MODES_BACK = b"\x1b[m\x1b[?25h\x1b[r\x1b[?1007l\x1b[?1049l"
+# After them, the last view ends with the blank row the cursor waits on.
+LAST_VIEW_END = b"\x1b[m\r\n\x1b[K"
 # The document a segment holds at most: the block from 0x0CE9 to 0xF000.
 BLOCK_ROOM = 0xF000 - 0x0CE9
 
@@ -41,48 +48,6 @@ def command_document():
         else:
             lines.append(f"line {i} " + "abcdefghij" * (i % 12))
     return ("\n".join(lines) + "\n").encode()
-
-
-def preview(source, keys, encoding=None, title="E2E TITLE", print_fails=None):
-    """The final screen as mkselfdoc preview draws it in memory: 25 rows of
-    glyphs, 25 rows of attributes, and the cursor. print_fails: the trouble
-    every print of the preview fails with."""
-    command = [e2e_support.PROGRAMS["mkselfdoc"], "preview", source, "--keys", " ".join(keys),
-               "--format", "attrs", "--title", title]
-    if encoding:
-        command += ["--encoding", encoding]
-    if print_fails:
-        command += ["--print-fails", print_fails]
-    out = subprocess.run(command, check=True, capture_output=True).stdout.decode()
-    lines = out.split("\n")
-    text = lines[:25]
-    attributes = [[int(row[i:i + 2], 16) for i in range(0, 160, 2)] for row in lines[25:50]]
-    _, row, column = lines[50].split()
-    return text, attributes, (int(row), int(column))
-
-
-def screen_differences(cells, cursor, expected):
-    """Where the terminal differs from the in-memory screen. A blank cell's
-    foreground is not seen, so it is not compared; nor are the colours of
-    the cells past the end of a line, which tmux does not report."""
-    text, attributes, expected_cursor = expected
-    found = []
-    for row in range(25):
-        for column in range(80):
-            cell = cells[row][column]
-            glyph = text[row][column]
-            attribute = attributes[row][column]
-            if cell.char != glyph:
-                found.append(f"({row},{column}) shows {cell.char!r}, not {glyph!r}")
-            elif not cell.reported:
-                continue
-            elif cell.bg != attribute >> 4 and not (cell.bg is None and attribute >> 4 == 0):
-                found.append(f"({row},{column}) background {cell.bg}, not {attribute >> 4}")
-            elif glyph != " " and cell.attribute() != attribute:
-                found.append(f"({row},{column}) {glyph!r} in {cell.attribute():02X}, not {attribute:02X}")
-    if cursor != expected_cursor:
-        found.append(f"cursor at {cursor}, not {expected_cursor}")
-    return found
 
 
 # What the terminal holds that document content must never reach.
@@ -109,6 +74,9 @@ class ScreenHarness(TmuxHarness):
     def terminal_state(self):
         return self.session._tmux("display-message", "-p", TERMINAL_STATE).stdout.strip()
 
+    def alternate_on(self):
+        return self.session._tmux("display-message", "-p", "#{alternate_on}").stdout.strip()
+
     def assert_screen_is_preview(self, keys, timeout=10.0, print_fails=None):
         """Waits until the terminal shows, cell for cell, what preview draws
         for the same keys (its prints failing for print_fails)."""
@@ -122,22 +90,17 @@ class ScreenHarness(TmuxHarness):
                       + "; ".join(differences[:8]) + "\nthe terminal shows:\n" + "\n".join(s.text()))
 
 
-def process_state(pid):
-    """The one-letter state of a process: R, S, T (stopped), Z."""
-    with open(f"/proc/{pid}/stat") as f:
-        return f.read().rsplit(")", 1)[1].split()[0]
-
-
 class PtyViewer:
     """A viewer on a pseudo-terminal of its own, the controlling terminal of
     its session; its output is read as it comes and kept."""
 
-    def __init__(self, program, columns=80, rows=25, hangup="default"):
+    def __init__(self, program, columns=80, rows=25, hangup="default", ignored=(), env=None, stack_kb=None,
+                 personality=None, answers=()):
         self.master, slave = os.openpty()
         self.set_size(columns, rows, slave)
         self.initial_mode = termios.tcgetattr(slave)
-        env = {k: v for k, v in os.environ.items() if k not in ("COLORTERM", "TERMINFO", "TERMINFO_DIRS")}
-        env["TERM"] = "xterm-256color"
+        env = viewer_environment(env)
+        stack_kb = STACK_KB if stack_kb is None else stack_kb
         command = viewer_command(program)
         pid = os.fork()
         if pid == 0:
@@ -147,7 +110,18 @@ class PtyViewer:
                 fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
                 for fd in (0, 1, 2):
                     os.dup2(slave, fd)
+                # What the test's interpreter ignores, the viewer is not
+                # started ignoring.
                 signal.signal(signal.SIGPIPE, signal.SIG_DFL)
+                signal.signal(signal.SIGXFSZ, signal.SIG_DFL)
+                for number in ignored:
+                    signal.signal(number, signal.SIG_IGN)
+                # Signals that dump core leave no core file behind.
+                resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+                if stack_kb:
+                    resource.setrlimit(resource.RLIMIT_STACK, (stack_kb * 1024, stack_kb * 1024))
+                if personality is not None:
+                    ctypes.CDLL(None).personality(personality)
                 if hangup == "ignored":
                     signal.signal(signal.SIGHUP, signal.SIG_IGN)
                 elif hangup == "blocked":
@@ -159,6 +133,7 @@ class PtyViewer:
         self.slave = slave  # kept to read the terminal's mode
         os.set_blocking(self.master, False)
         self.output = bytearray()
+        self.answers = list(answers)
         self.status = None
         self.rusage = None
 
@@ -167,7 +142,8 @@ class PtyViewer:
                     struct.pack("HHHH", rows, columns, 0, 0))
 
     def pump(self, timeout=0.0):
-        """Reads what the viewer wrote within timeout."""
+        """Reads what the viewer wrote within timeout, and answers the
+        queries the terminal is set to answer."""
         if self.master < 0:
             return
         ready, _, _ = select.select([self.master], [], [], timeout)
@@ -181,7 +157,14 @@ class PtyViewer:
             if not chunk:
                 return
             self.output += chunk
+            self.answer_queries()
             ready, _, _ = select.select([self.master], [], [], 0)
+
+    def answer_queries(self):
+        for query, answer in list(self.answers):
+            if query in self.output:
+                self.answers.remove((query, answer))
+                os.write(self.master, answer)
 
     def wait_output(self, fragment, since=0, timeout=5.0):
         deadline = time.time() + timeout * TIME_SCALE
@@ -239,10 +222,10 @@ class PtyHarness(unittest.TestCase):
         self.addCleanup(packed.dir.cleanup)
         viewer = PtyViewer(packed.program, **options)
         self.addCleanup(viewer.close)
-        if options.get("columns", 80) >= 80 and options.get("rows", 25) >= 25:
+        if options.get("columns", 80) >= 80 and options.get("rows", 25) >= 24:
             viewer.wait_output(b"Row=0001")
         else:
-            viewer.wait_output(b"needs an 80 x 25")
+            viewer.wait_output(b"needs a terminal of at least")
         viewer.pump(0.1)
         return viewer
 
@@ -289,18 +272,54 @@ class TerminalFaults(PtyHarness):
                     self.assertTrue(os.WIFEXITED(viewer.status), viewer.status)
                     self.assertEqual(os.WEXITSTATUS(viewer.status), 0)
 
+    def assert_given_back(self, viewer, since, view=True, title_row=True):
+        """What the viewer sent from since on gave the terminal back: the
+        modes and the shell's screen, then the last view (with its title row
+        where the terminal showed it), and the terminal's mode is the one it
+        was found in."""
+        sent = bytes(viewer.output[since:])
+        self.assertIn(MODES_BACK, sent)
+        tail = sent[sent.index(MODES_BACK):]
+        if view:
+            self.assertIn(LAST_VIEW_END, tail)
+            view_bytes = tail[:tail.index(LAST_VIEW_END) + len(LAST_VIEW_END)]
+            self.assertEqual(view_bytes.count(b"\r\n"), 24 if title_row else 23, view_bytes)
+            self.assertEqual(b"E2E TITLE" in view_bytes, title_row)
+        else:
+            self.assertNotIn(b"\r\n", tail)
+        self.assertEqual(termios.tcgetattr(viewer.slave), viewer.initial_mode)
+
     def test_signals_from_outside_give_the_terminal_back(self):
+        # Every signal whose default action ends the program: the terminal
+        # comes back with the last view, then the signal ends the program,
+        # so that the shell reports it.
         cases = [
-            # signal,        keys typed first, terminal size, what it sends last
-            (signal.SIGTERM, b"",              (80, 25),      WAY_OUT),
-            (signal.SIGINT,  b"",              (80, 25),      WAY_OUT),
-            (signal.SIGINT,  b"f",             (80, 25),      WAY_OUT),   # at a prompt
-            (signal.SIGHUP,  b"\x1b[6~",       (80, 25),      WAY_OUT),
-            (signal.SIGTERM, b"",              (40, 10),      WAY_OUT_SMALL),
+            # signal,              keys typed first, terminal size
+            (signal.SIGTERM,       b"",              (80, 25)),
+            (signal.SIGINT,        b"",              (80, 25)),
+            (signal.SIGINT,        b"f",             (80, 25)),   # at a prompt
+            (signal.SIGHUP,        b"\x1b[6~",       (80, 25)),
+            (signal.SIGTERM,       b"",              (80, 24)),   # the 24-row view
+            (signal.SIGTERM,       b"",              (40, 10)),   # the notice: no view to leave
+            (signal.SIGQUIT,       b"",              (80, 25)),
+            (signal.SIGUSR1,       b"",              (80, 25)),
+            (signal.SIGUSR2,       b"",              (80, 25)),
+            (signal.SIGALRM,       b"",              (80, 25)),
+            (signal.SIGVTALRM,     b"",              (80, 25)),
+            (signal.SIGPROF,       b"",              (80, 25)),
+            (signal.SIGXCPU,       b"",              (80, 25)),
+            (signal.SIGXFSZ,       b"",              (80, 25)),
+            (signal.SIGSYS,        b"",              (80, 25)),
+            (signal.SIGSEGV,       b"",              (80, 25)),
+            (signal.SIGRTMIN + 3,  b"",              (80, 25)),
         ]
-        for number, keys, (columns, rows), way_out in cases:
-            with self.subTest(signal=number.name, keys=keys, size=(columns, rows)):
+        for number, keys, (columns, rows) in cases:
+            if number == signal.SIGSYS and WRAPPER and "valgrind" in os.path.basename(WRAPPER[0]):
+                continue    # valgrind takes a SIGSYS for its own and stops on it
+            name = signal.Signals(number).name if number in signal.valid_signals() and number < 32 else str(number)
+            with self.subTest(signal=name, keys=keys, size=(columns, rows)):
                 viewer = self.viewer(columns=columns, rows=rows)
+                self.assertTrue(viewer.output.startswith(ENTER_SCREEN), viewer.output[:40])
                 saved = termios.tcgetattr(viewer.slave)
                 self.assertEqual(saved[3] & termios.ICANON, 0)   # the viewer runs it raw
                 if keys:
@@ -310,10 +329,60 @@ class TerminalFaults(PtyHarness):
                 os.kill(viewer.pid, number)
                 self.assertTrue(viewer.wait_end(5.0))
                 viewer.pump(0.1)
-                self.assertTrue(os.WIFSIGNALED(viewer.status))
+                self.assertTrue(os.WIFSIGNALED(viewer.status), viewer.status)
                 self.assertEqual(os.WTERMSIG(viewer.status), number)
+                self.assert_given_back(viewer, mark, view=columns >= 80, title_row=rows >= 25)
+
+    def test_signals_started_ignored_stay_ignored(self):
+        # SIGPIPE the viewer ignores itself: a print target that goes away
+        # is an error of the write.
+        viewer = self.viewer(ignored=(signal.SIGUSR1, signal.SIGALRM, signal.SIGTERM))
+        for number in (signal.SIGUSR1, signal.SIGALRM, signal.SIGTERM, signal.SIGPIPE):
+            os.kill(viewer.pid, number)
+        viewer.pump(0.3 * TIME_SCALE)
+        self.assertFalse(viewer.ended(), viewer.status)
+        mark = len(viewer.output)
+        viewer.type(b"\x1b[6~")
+        self.assertTrue(wait_until(lambda: viewer.pump(0.02) or len(viewer.output) > mark))
+        viewer.type(b"\x1b")
+        self.assertTrue(viewer.wait_end(5.0))
+        self.assertTrue(os.WIFEXITED(viewer.status) and os.WEXITSTATUS(viewer.status) == 0, viewer.status)
+        self.assert_given_back(viewer, mark)
+
+    def test_stack_exhaustion_gives_the_terminal_back(self):
+        # Printing through the spooler takes the most stack: in 4 KiB, less
+        # what the environment takes, the viewer runs out of it there, well
+        # after taking the terminal. The crash is handled on a stack of its
+        # own, which gives the terminal back. (Address randomization, which
+        # moves the stack by up to 8 KiB, is off.)
+        if not STACK_KB:
+            self.skipTest("this run's viewers do not run on a small stack")
+        folder = tempfile.mkdtemp(prefix="selfdoc-lp-")
+        self.addCleanup(shutil.rmtree, folder)
+        fake_spooler(folder, "cat >/dev/null")
+        no_randomization = 0x0040000
+        crashed = []
+        for padding in (0, 256, 512, 768):
+            with self.subTest(padding=padding):
+                env = {"PATH": folder + ":" + os.environ["PATH"], "PADDING": "x" * padding}
+                try:
+                    viewer = self.viewer(env=env, stack_kb=4, personality=no_randomization)
+                except AssertionError:
+                    continue        # too little stack to start: nothing was taken
+                mark = len(viewer.output)
+                viewer.type(b"t")
+                viewer.wait_output(b"ENTER:", since=mark)
+                viewer.type(b"LPT1\r")
+                viewer.pump(0.5 * TIME_SCALE)
+                viewer.type(b"\x1b")
+                self.assertTrue(viewer.wait_end(5.0))
+                viewer.pump(0.1)
                 self.assertEqual(termios.tcgetattr(viewer.slave), viewer.initial_mode)
-                self.assertTrue(bytes(viewer.output[mark:]).endswith(way_out), viewer.output[mark:])
+                if os.WIFSIGNALED(viewer.status):
+                    self.assertEqual(os.WTERMSIG(viewer.status), signal.SIGSEGV)
+                    self.assert_given_back(viewer, mark)
+                    crashed.append(padding)
+        self.assertTrue(crashed, "the viewer never ran out of stack after taking the terminal")
 
     def test_suspend_gives_the_terminal_back_and_resume_takes_it_again(self):
         viewer = self.viewer()
@@ -323,15 +392,43 @@ class TerminalFaults(PtyHarness):
             os.kill(viewer.pid, signal.SIGTSTP)
             self.assertTrue(wait_until(lambda: process_state(viewer.pid) == "T"), "the viewer did not stop")
             viewer.pump(0.1)
-            # Stopped: the terminal as it was found, the cursor at the foot.
+            # Stopped: the terminal as it was found, the shell's screen back.
             self.assertEqual(termios.tcgetattr(viewer.slave), viewer.initial_mode)
-            self.assertTrue(bytes(viewer.output[mark:]).endswith(WAY_OUT), viewer.output[mark:])
+            self.assertTrue(bytes(viewer.output[mark:]).endswith(MODES_BACK), viewer.output[mark:])
             mark = len(viewer.output)
             os.kill(viewer.pid, signal.SIGCONT)
-            # Going on: raw again and the whole frame painted anew.
+            # Going on: raw again, on the alternate screen, the whole frame
+            # painted anew.
+            viewer.wait_output(ENTER_SCREEN, since=mark)
             viewer.wait_output(b"\x1b[2J", since=mark)
             viewer.wait_output(b"Row=0001,Col=001", since=mark)
             self.assertEqual(termios.tcgetattr(viewer.slave), raw)
+
+    def test_continues_without_a_stop_leave_the_terminal_as_it_was(self):
+        # A SIGCONT finds the terminal taken: nothing is taken again, so the
+        # way out gives back the mode the viewer was started in.
+        cases = [
+            ("one continue",          [signal.SIGCONT]),
+            ("continues in a row",    [signal.SIGCONT, signal.SIGCONT, signal.SIGWINCH, signal.SIGCONT]),
+            ("stop, continue twice",  [signal.SIGTSTP, signal.SIGCONT, signal.SIGCONT, signal.SIGWINCH]),
+            ("a storm",               [signal.SIGTSTP, signal.SIGCONT, signal.SIGCONT, signal.SIGWINCH] * 5),
+        ]
+        for name, signals in cases:
+            with self.subTest(name):
+                viewer = self.viewer()
+                for number in signals:
+                    os.kill(viewer.pid, number)
+                    if number == signal.SIGTSTP:
+                        wait_until(lambda: process_state(viewer.pid) == "T", 2.0)
+                    viewer.pump(0.02)
+                viewer.pump(0.3 * TIME_SCALE)
+                mark = len(viewer.output)
+                viewer.type(b"\x1b[B")             # still taking keys: the status row follows
+                self.assertTrue(wait_until(lambda: viewer.pump(0.02) or len(viewer.output) > mark))
+                viewer.type(b"\x1b")
+                self.assertTrue(viewer.wait_end(5.0))
+                self.assertTrue(os.WIFEXITED(viewer.status), viewer.status)
+                self.assertEqual(termios.tcgetattr(viewer.slave), viewer.initial_mode)
 
     def test_a_storm_of_resizes_down_to_one_cell(self):
         viewer = self.viewer()
@@ -350,6 +447,65 @@ class TerminalFaults(PtyHarness):
         self.assertTrue(viewer.wait_end(5.0))
         self.assertTrue(os.WIFEXITED(viewer.status) and os.WEXITSTATUS(viewer.status) == 0, viewer.status)
         self.assertEqual(termios.tcgetattr(viewer.slave), viewer.initial_mode)
+
+
+def glyph_document():
+    """Box lines single and double, arrows, accented and Greek letters,
+    shades: glyphs of ambiguous width and glyphs above 0x7F."""
+    lines = [b"\xc9\xcd\xbb \xda\xc4\xbf \x1b\x1a\x18\x19 caf\x82 \x8e \xe0\xe1\xe3 \xb0\xb1\xb2\xdb \xb3\xba \xf8\xf1"]
+    return b"\n".join(lines * 3) + b"\n" + numbered_lines(60)
+
+
+class TerminalKinds(PtyHarness):
+    """What the viewer writes follows what the terminal can show."""
+
+    def test_a_terminal_that_draws_ambiguous_glyphs_wide(self):
+        # The viewer asks where one such glyph left the cursor; a terminal
+        # that draws it two cells wide is sent those glyphs in ASCII.
+        cases = [
+            # name,          answer to the position report, glyphs of ambiguous width sent
+            ("wide",         b"\x1b[1;3R",                  False),
+            ("narrow",       b"\x1b[1;2R",                  True),
+            ("no answer",    None,                          True),
+        ]
+        for name, answer, ambiguous_sent in cases:
+            with self.subTest(name):
+                answers = [(b"\x1b[6n", answer)] if answer else []
+                viewer = self.viewer(glyph_document(), answers=answers)
+                viewer.pump(0.3 * TIME_SCALE)
+                viewer.type(b"\x1b[6~")
+                viewer.pump(0.3 * TIME_SCALE)
+                frames = bytes(viewer.output[viewer.output.rindex(b"\x1b[2J"):]).decode()
+                ambiguous = {c for c in frames if unicodedata.east_asian_width(c) == "A"}
+                self.assertEqual(bool(ambiguous), ambiguous_sent, sorted(ambiguous))
+                self.assertIn("caf", frames)
+                viewer.type(b"\x1b")
+                self.assertTrue(viewer.wait_end(5.0))
+                self.assertTrue(os.WIFEXITED(viewer.status), viewer.status)
+
+    def test_a_locale_that_is_not_utf8(self):
+        # No byte above 0x7F (GNU screen takes 0x80 to 0x9F for controls):
+        # box lines through the DEC line-drawing set, ASCII for the rest.
+        cases = [
+            ("LANG=C",                 {"LANG": "C"}),
+            ("LC_ALL=POSIX",           {"LC_ALL": "POSIX", "LANG": "C.UTF-8"}),
+            ("LC_CTYPE=en_US.ISO-8859-1", {"LC_CTYPE": "en_US.ISO-8859-1"}),
+        ]
+        for name, env in cases:
+            with self.subTest(name):
+                viewer = self.viewer(glyph_document() + every_byte_document(), env=env)
+                for key in (b"\x1b[C", b"\x1b[4~", b"\x1b[1~", b"f\xc3\xa9x\r", b"\x1b[6~"):
+                    viewer.type(key)
+                    viewer.pump(0.1)
+                viewer.type(b"\x1b")
+                self.assertTrue(viewer.wait_end(5.0))
+                above = sorted({b for b in viewer.output if b >= 0x80})
+                self.assertEqual(above, [])
+                self.assertIn(b"Keys=^,v,>,<,PgUp", viewer.output)
+                # The line-drawing set is used, and left with the ASCII set
+                # selected.
+                last = viewer.output.rindex(b"\x1b(0")
+                self.assertIn(b"\x1b(B", viewer.output[last:])
 
 
 class ScreenUnderFaults(ScreenHarness):
@@ -372,32 +528,31 @@ class ScreenUnderFaults(ScreenHarness):
         s.resize(80, 25)
         self.assert_screen_is_preview(keys)
 
-    def test_the_screen_and_the_keys_after_a_suspend_and_ctrl_z_typed(self):
+    def test_the_screen_and_the_keys_after_a_suspend(self):
         s = self.start_document(command_document())
         s.keys("Down")
         self.wait_status("Row=0002")
         pid = self.viewer_pid()
         os.kill(pid, signal.SIGTSTP)
         self.assertTrue(wait_until(lambda: process_state(pid) == "T"), "the viewer did not stop")
+        self.assertTrue(wait_until(lambda: self.alternate_on() == "0"), "the shell's screen did not come back")
         os.kill(pid, signal.SIGCONT)
-        # Ctrl+Z typed is a key like any other, no command: nothing happens.
-        s.keys("Down", "C-z", "Down")
-        self.assert_screen_is_preview(["Down", "Down", "C-z", "Down"])
-        self.assertNotEqual(process_state(pid), "T")
+        s.keys("Down", "Down")
+        self.assert_screen_is_preview(["Down", "Down", "Down"])
+        self.assertEqual(self.alternate_on(), "1")
 
     def test_keys_while_the_terminal_is_too_small_are_dropped_but_esc_quits(self):
         s = self.start_document(command_document())
         s.keys("Down")
         self.wait_status("Row=0002")
         s.resize(60, 20)
-        # The notice names the program as it was started.
-        s.wait_for(lambda rows: rows[0].startswith("viewer needs an 80 x 25 terminal"))
+        s.wait_for(lambda rows: rows[0].startswith("viewer needs a terminal of at least 80 x 24"))
         s.keys("NPage", "NPage", "Down", "F", "x", "Enter")
         time.sleep(0.3 * TIME_SCALE)
         s.resize(80, 25)
         self.assert_screen_is_preview(["Down"])
         s.resize(60, 20)
-        s.wait_for(lambda rows: rows[0].startswith("viewer needs an 80 x 25 terminal"))
+        s.wait_for(lambda rows: rows[0].startswith("viewer needs a terminal of at least 80 x 24"))
         s.keys("Escape")
         s.wait_for(lambda rows: any("EXITED:0" in row for row in rows))
 
@@ -405,7 +560,7 @@ class ScreenUnderFaults(ScreenHarness):
         s = self.start_document(command_document())
         rng = random.Random(3)
         moves = ["Down"] * 4 + ["Up"] * 3 + ["NPage", "PPage", "Right", "Left", "Home", "End", "F1", "F3",
-                                             "F7", "F5", "C-c", "Space"]
+                                             "F7", "F5", "M-c", "Space"]
         keys = []
         while len(keys) < 10000:
             roll = rng.random()

@@ -18,6 +18,9 @@ PC_OF_ANSI = {a: p for p, a in enumerate(ANSI_OF_PC)}
 VGA = ["000000", "0000aa", "00aa00", "00aaaa", "aa0000", "aa00aa", "aa5500", "aaaaaa",
        "555555", "5555ff", "55ff55", "55ffff", "ff5555", "ff55ff", "ffff55", "ffffff"]
 PC_OF_RGB = {tuple(int(h[i:i + 2], 16) for i in (0, 2, 4)): p for p, h in enumerate(VGA)}
+# What the DEC line-drawing set shows for the letters of its box lines:
+# tmux reports such cells between SO and SI.
+LINE_DRAWING = dict(zip("jklmnqtuvwx", "┘┐┌└┼─├┤┴┬│"))
 
 
 class Cell:
@@ -50,10 +53,15 @@ def parse_capture(text, columns=80):
     """Turns capture-pane -e -p output into rows of Cells."""
     rows = []
     fg = bg = None  # capture-pane carries the colours on from line to line
+    line_drawing = False
     for line in text.split("\n"):
         row = []
         pos = 0
         while pos < len(line):
+            if line[pos] in "\x0e\x0f":
+                line_drawing = line[pos] == "\x0e"
+                pos += 1
+                continue
             m = SGR.match(line, pos)
             if m:
                 params = [int(p) if p else 0 for p in re.split("[;:]", m.group(1))] if m.group(1) else [0]
@@ -84,7 +92,7 @@ def parse_capture(text, columns=80):
                     i += 1
                 pos = m.end()
                 continue
-            row.append(Cell(line[pos], fg, bg))
+            row.append(Cell(LINE_DRAWING.get(line[pos], line[pos]) if line_drawing else line[pos], fg, bg))
             pos += 1
         # tmux reports no cell past the last one the line holds: they are
         # blank, and their colours are taken to be the last ones in force.
@@ -100,10 +108,10 @@ class TmuxSession:
     def __init__(self, command, width=80, height=25, env=None):
         self.socket = f"selfdoc-e2e-{os.getpid()}-{id(self)}"
         self.width, self.height = width, height
-        environment = {"TERM": "xterm-256color"}
+        environment = {"TERM": "xterm-256color", "LANG": "C.UTF-8"}
         environment.update(env or {})
         exports = " ".join(f"{k}={shlex.quote(v)}" for k, v in environment.items())
-        unsets = "unset COLORTERM TERMINFO TERMINFO_DIRS; "
+        unsets = "unset COLORTERM TERMINFO TERMINFO_DIRS STY LC_ALL LC_CTYPE; "
         shell = f"{unsets}export {exports}; {command}; echo EXITED:$?; sleep 30"
         self._tmux("-f", "/dev/null", "new-session", "-d", "-x", str(width), "-y", str(height),
                    "sh", "-c", shell)
@@ -131,6 +139,17 @@ class TmuxSession:
         while len(rows) < self.height:      # empty rows at the bottom are left out
             rows.append([Cell(" ", None, None, reported=False) for _ in range(self.width)])
         return rows
+
+    def capture_all(self):
+        """Every line the pane holds, its history first, with colours."""
+        out = self._tmux("capture-pane", "-e", "-p", "-N", "-S", "-").stdout
+        return parse_capture(out.rstrip("\n"), self.width)
+
+    def text_all(self):
+        return self._tmux("capture-pane", "-p", "-S", "-").stdout.rstrip("\n").split("\n")
+
+    def display(self, what):
+        return self._tmux("display-message", "-p", what).stdout.strip()
 
     def text(self):
         return self._tmux("capture-pane", "-p").stdout.split("\n")[:self.height]

@@ -2,13 +2,15 @@
 typed keys in, the screen and its colours read back."""
 
 import os
+import shutil
+import signal
 import subprocess
 import tempfile
 import time
 import unittest
 
 import e2e_support
-from e2e_support import Packed, viewer_command
+from e2e_support import Packed, preview, process_state, screen_differences, viewer_command, wait_until
 from tmux_screen import TIME_SCALE
 
 
@@ -150,8 +152,13 @@ class ViewerInTmux(TmuxHarness):
 
     def test_small_terminal_shows_a_notice_until_it_is_large_enough(self):
         s = self.start(width=60, height=20)
-        rows = s.wait_for(lambda r: any("80" in line and "25" in line for line in r))
+        rows = s.wait_for(lambda r: r[0].startswith("viewer needs a terminal of at least 80 x 24; this one is"))
         self.assertFalse(any("Row=" in line for line in rows))
+        s.resize(80, 23)
+        s.wait_for(lambda r: r[0].startswith("viewer needs a terminal of at least 80 x 24; this one is 80 x 23"))
+        s.resize(80, 24)
+        rows = s.wait_for(lambda r: "Row=0001,Col=001" in r[23])
+        self.assertEqual(rows[0].rstrip(), "line 1")
         s.resize(80, 25)
         rows = self.wait_status("Row=0001,Col=001")
         self.assertEqual(rows[1].rstrip(), "line 1")
@@ -194,6 +201,18 @@ def command_document():
     })
 
 
+def screen_document():
+    """The commands' lines, a line in colour to its end, and a line of box
+    lines single and double, arrows and an accented letter."""
+    document = e2e_support.numbered_document(95, {
+        5: "line 5 holds a Needle in its text",
+        30: "line 30 ~1Eruns ~4Fin colour to its end",
+        40: "~#3line 40 starts with mark three",
+        60: "line 60 has another NEEDLE",
+    })
+    return document.replace(b"line 90\n", b"line 90 \xda\xc4\xbf \xc9\xcd\xbb \x1b\x1a caf\x82\n")
+
+
 class CommandsInTmux(TmuxHarness):
     """One run per command, typed as a reader types it."""
 
@@ -210,7 +229,7 @@ class CommandsInTmux(TmuxHarness):
         self.assertEqual(rows[1].rstrip(), "line 5 holds a Needle in its text")
         s.keys("c")
         rows = self.wait_status("Row=0060")
-        s.keys("C-c")                       # Ctrl+C continues too, through the wrap
+        s.keys("M-c")                       # Alt+C continues too, through the wrap
         self.wait_status("Row=0005")
         s.keys("f")
         rows = s.wait_for(lambda r: "NEEDLE" in r[24])   # the field kept the string, in capitals
@@ -343,6 +362,136 @@ class CommandsInTmux(TmuxHarness):
             self.assertEqual(f.read(), sent.encode() + b"        \x1a\r\n")
         s.keys("Down")                      # the keyboard still works
         self.wait_status("Row=0002")
+
+
+class TerminalScreens(TmuxHarness):
+    """Where the screen goes on a terminal: the alternate screen, 24 rows,
+    the shell's screen and history kept, GNU screen."""
+
+    def assert_rows_are_preview(self, keys, first_row=0, at=0, timeout=5.0, through_screen=False):
+        expected = preview(self.packed.source, keys)
+        s = self.session
+        differences = lambda: screen_differences(s.capture(), None if through_screen else s.cursor(), expected,
+                                                 first_row, at)
+        if not wait_until(lambda: not differences(), timeout, step=0.1):
+            found = differences()
+            self.fail(f"after {keys}, {len(found)} differences, first: " + "; ".join(found[:8]) +
+                      "\nthe terminal shows:\n" + "\n".join(s.text()))
+
+    def test_24_rows_show_the_screen_below_its_title_row_and_the_title_in_the_window_title(self):
+        s = self.start(screen_document(), height=24, before="printf '\\033]2;SHELL TITLE\\033\\\\'; ")
+        s.wait_for(lambda r: "Row=0001,Col=001" in r[23])
+        self.assertEqual(s.display("#{pane_title}"), "E2E TITLE")
+        keys = []
+        for run in ([], ["Down"], ["NPage", "NPage"], ["Up"], ["F3"], ["n", "7", "7", "Enter"], ["f"]):
+            keys += run
+            s.keys(*run)
+            self.assert_rows_are_preview(keys, first_row=1)
+        s.keys("Escape", "Escape")
+        rows = s.wait_for(lambda r: any(line.startswith("EXITED:0") for line in r))
+        self.assertEqual(s.display("#{pane_title}|#{alternate_on}"), "SHELL TITLE|0")
+        # The last view without its title row: the text rows, then the prompt.
+        at = next(row for row, line in enumerate(rows) if line.startswith("EXITED:0"))
+        expected = preview(self.packed.source, keys + ["Escape"])[0]
+        self.assertEqual([line.rstrip() for line in rows[at - 3:at]], [line.rstrip() for line in expected[21:24]])
+
+    def test_the_shells_screen_stays_and_the_last_view_is_left_below_it(self):
+        # With 24-bit colours the way out leaves the prompt's row in the
+        # terminal's own colours, not in black.
+        s = self.start(screen_document(), env={"COLORTERM": "truecolor"},
+                       before="echo EARLIER ONE; echo EARLIER TWO; ")
+        self.wait_status("Row=0001")
+        self.assertEqual(s.display("#{alternate_on}"), "1")
+        self.assertFalse(any("EARLIER" in row for row in s.text()))
+        s.keys("NPage", "F3")
+        self.wait_status("Row=0040")
+        s.keys("Escape")
+        s.wait_for(lambda r: any(line.startswith("EXITED:0") for line in r))
+        self.assertEqual(s.display("#{alternate_on}"), "0")
+        lines = s.text_all()
+        at = lines.index("EARLIER TWO") + 1
+        self.assertEqual(lines[at - 2], "EARLIER ONE")
+        self.assertTrue(lines[at + 24].startswith("EXITED:0"), lines[at:])
+        expected = preview(self.packed.source, ["NPage", "F3", "Escape"])
+        cells = s.capture_all()
+        differences = screen_differences(cells, None, expected, 0, at, last_row=23)
+        self.assertEqual(differences, [])
+        self.assertTrue(all(cell.bg is None for cell in cells[at + 24]), "the prompt's row is in colour")
+
+    def test_the_interrupt_and_suspend_characters_of_the_terminal(self):
+        cases = [
+            # name,     stty,                         interrupt, suspend, a plain key now
+            ("default", "",                           "C-c",     "C-z",   None),
+            ("changed", "stty intr ^X susp ^Y; ",     "C-x",     "C-y",   "C-c"),
+        ]
+        for name, stty, interrupt, suspend, plain in cases:
+            with self.subTest(name):
+                s = self.start(screen_document(), before=stty)
+                self.wait_status("Row=0001")
+                pid = self.viewer_pid()
+                # In a prompt both are keys like any other, which the field drops.
+                s.keys("f", interrupt, suspend)
+                s.wait_for(lambda r: r[24].startswith("Enter string:"))
+                s.literal("needle")
+                s.keys("Enter")
+                self.wait_status("Row=0005")
+                self.assertNotEqual(process_state(pid), "T")
+                if plain:
+                    s.keys(plain)               # Ctrl+C continues the search again
+                    self.wait_status("Row=0060")
+                s.keys(suspend)
+                self.assertTrue(wait_until(lambda: process_state(pid) == "T"), "the viewer did not stop")
+                self.assertEqual(s.display("#{alternate_on}"), "0")
+                os.kill(pid, signal.SIGCONT)
+                s.keys("Down")
+                self.wait_status("Row=0061" if plain else "Row=0006")
+                self.assertEqual(s.display("#{alternate_on}"), "1")
+                s.keys(interrupt)
+                s.wait_for(lambda r: any(line.startswith("EXITED:130") for line in r))
+
+    def start_in_screen(self, env=None):
+        """The viewer in a window of GNU screen, in tmux, with no settings
+        of the machine's or the user's."""
+        folder = tempfile.mkdtemp(prefix="selfdoc-screen-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        os.chmod(folder, 0o700)
+        settings = os.path.join(folder, "screenrc")
+        with open(settings, "w") as f:
+            f.write("startup_message off\n")
+        env = dict(env or {}, SCREENDIR=folder, SYSSCREENRC="/dev/null")
+        return self.start(screen_document(), env=env, through=("screen", "-c", settings))
+
+    def test_gnu_screen_shows_the_colours_of_blanks_and_takes_16_colours(self):
+        if not shutil.which("screen"):
+            self.skipTest("GNU screen is not installed")
+        for colorterm in (None, "truecolor"):
+            with self.subTest(COLORTERM=colorterm):
+                s = self.start_in_screen({"COLORTERM": colorterm} if colorterm else None)
+                self.wait_status("Row=0001")
+                keys = []
+                for run in ([], ["NPage"], ["F3"], ["Down"]):
+                    keys += run
+                    s.keys(*run)
+                    self.assert_rows_are_preview(keys, through_screen=True)
+                s.keys("Escape")
+                s.wait_for(lambda r: any(line.startswith("EXITED:0") for line in r))
+
+    def test_gnu_screen_without_a_utf8_locale(self):
+        # Box lines through the DEC line-drawing set, the rest in ASCII:
+        # nothing that GNU screen takes for a control.
+        if not shutil.which("screen"):
+            self.skipTest("GNU screen is not installed")
+        s = self.start_in_screen({"LANG": "C"})
+        self.wait_status("Row=0001")
+        s.keys("NPage")
+        rows = self.wait_status("Row=0023")
+        self.assertEqual(rows[24], "Esc=Quit,T=Print,F=Find,C=Cont,Keys=^,v,>,<,PgUp,PgDn,Home,End,Row=0023,Col=001")
+        s.keys("n", "9", "0", "Enter")
+        self.wait_status("Row=0090")
+        shown = "".join(cell.char for cell in s.capture()[1]).rstrip()
+        self.assertEqual(shown, "line 90 \u250c\u2500\u2510 +=+ <> cafe")
+        s.keys("Escape")
+        s.wait_for(lambda r: any(line.startswith("EXITED:0") for line in r))
 
 
 class WithoutATerminal(unittest.TestCase):
