@@ -66,7 +66,7 @@ if(SELFDOC_DOS_BUILT)
   # headers are the compiler's own freestanding ones (<stdint.h>,
   # <stddef.h>) and the project's.
   set(SELFDOC_DOS_CXX_FLAGS
-    -std=c++20 -m16 -march=i386 -Os -ffreestanding -fno-pic -fno-exceptions -fno-rtti
+    -std=c++20 -DSELFDOC_CLASSIC_LAYOUT=1 -m16 -march=i386 -Os -ffreestanding -fno-pic -fno-exceptions -fno-rtti
     -fno-threadsafe-statics -fno-asynchronous-unwind-tables -mregparm=3 -mpreferred-stack-boundary=2
     -mgeneral-regs-only -fno-delete-null-pointer-checks --param=min-pagesize=0
     -fno-stack-protector -fcf-protection=none -ffunction-sections -fdata-sections

@@ -41,12 +41,29 @@ set(SELFDOC_LINUX_VIEWER_SOURCES
   programs/linux/static_start.cpp
 )
 
+# Where the large layout's segment is mapped: far above the program, so that
+# the segment can grow to the largest a block has without meeting anything.
+set(SELFDOC_LARGE_SEGMENT_ADDRESS 0x10000000)
+
 # Builds the static viewer for arch with compiler: ${out_dir}/selfdoc (with
 # the manual) and ${out_dir}/selfdoc.template (stripped). Sets
 # SELFDOC_LINUX_<ARCH>_VIEWER and _TEMPLATE in the caller, or leaves them
-# empty when the compiler cannot build it.
+# empty when the compiler cannot build it. With LARGE after the arguments,
+# the large layout's viewer instead, in linux-ARCH-large, its segment in a
+# loaded segment of its own that mkselfdoc grows (SELFDOC_LINUX_<ARCH>_LARGE_*).
 function(selfdoc_static_viewer arch compiler strip_tool)
   string(TOUPPER ${arch} upper)
+  set(layout_flag -DSELFDOC_CLASSIC_LAYOUT=1)
+  set(segment_source ${MANUAL_SEGMENT})
+  set(link_flags)
+  set(suffix "")
+  if(ARGV3 STREQUAL "LARGE")
+    set(upper ${upper}_LARGE)
+    set(suffix -large)
+    set(layout_flag -DSELFDOC_LARGE_LAYOUT=1)
+    set(segment_source ${LARGE_MANUAL_SEGMENT})
+    set(link_flags -Wl,--section-start=.selfdoc=${SELFDOC_LARGE_SEGMENT_ADDRESS})
+  endif()
   set(SELFDOC_LINUX_${upper}_VIEWER "" PARENT_SCOPE)
   set(SELFDOC_LINUX_${upper}_TEMPLATE "" PARENT_SCOPE)
   if(NOT compiler OR NOT strip_tool)
@@ -58,17 +75,17 @@ function(selfdoc_static_viewer arch compiler strip_tool)
   if(NOT kernel_include OR NOT EXISTS ${compiler_include}/stdint.h)
     return()
   endif()
-  set(out_dir ${PROJECT_BINARY_DIR}/linux-${arch})
+  set(out_dir ${PROJECT_BINARY_DIR}/linux-${arch}${suffix})
   set(flags
-    -std=c++20 -Os -ffreestanding -nostdinc -isystem ${compiler_include} -isystem ${kernel_include}
+    -std=c++20 ${layout_flag} -Os -ffreestanding -nostdinc -isystem ${compiler_include} -isystem ${kernel_include}
     -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-asynchronous-unwind-tables -fno-unwind-tables
     -fno-stack-protector -fno-pie -ffunction-sections -fdata-sections
     -Wall -Wextra -Wpedantic -I${PROJECT_SOURCE_DIR}/src)
-  selfdoc_freestanding_objects(objects COMPILER ${compiler} DIR ${out_dir} WHAT "Linux ${arch} viewer" FLAGS ${flags}
+  selfdoc_freestanding_objects(objects COMPILER ${compiler} DIR ${out_dir} WHAT "Linux ${arch}${suffix} viewer" FLAGS ${flags}
     SOURCES ${SELFDOC_CORE_SOURCES} ${SELFDOC_LINUX_VIEWER_SOURCES}
-            console/linux/syscall_${arch}.cpp console/linux/signal_return_${arch}.cpp ${MANUAL_SEGMENT})
+            console/linux/syscall_${arch}.cpp console/linux/signal_return_${arch}.cpp ${segment_source})
   # The block copies must not become calls of themselves.
-  selfdoc_freestanding_objects(runtime_object COMPILER ${compiler} DIR ${out_dir} WHAT "Linux ${arch} viewer"
+  selfdoc_freestanding_objects(runtime_object COMPILER ${compiler} DIR ${out_dir} WHAT "Linux ${arch}${suffix} viewer"
     FLAGS ${flags} -fno-tree-loop-distribute-patterns SOURCES programs/runtime/runtime.cpp)
   set(start ${PROJECT_SOURCE_DIR}/src/programs/linux/start_${arch}.S)
   set(start_object ${out_dir}/obj/start.o)
@@ -76,19 +93,20 @@ function(selfdoc_static_viewer arch compiler strip_tool)
     OUTPUT ${start_object}
     COMMAND ${compiler} -c ${start} -o ${start_object}
     DEPENDS ${start}
-    COMMENT "Linux ${arch} viewer: assembling the start-up code"
+    COMMENT "Linux ${arch}${suffix} viewer: assembling the start-up code"
     VERBATIM)
   set(viewer ${out_dir}/selfdoc)
   set(template ${out_dir}/selfdoc.template)
   add_custom_command(
     OUTPUT ${viewer}
     COMMAND ${compiler} -nostdlib -static -no-pie -Wl,--gc-sections -Wl,-z,noexecstack -Wl,-z,max-page-size=4096 -Wl,--build-id=none
-            -o ${viewer} ${start_object} ${runtime_object} ${objects} -lgcc
+            ${link_flags} -o ${viewer} ${start_object} ${runtime_object} ${objects} -lgcc
     DEPENDS ${start_object} ${runtime_object} ${objects}
-    COMMENT "Linux ${arch} viewer: linking"
+    COMMENT "Linux ${arch}${suffix} viewer: linking"
     VERBATIM)
-  selfdoc_stripped_template(${strip_tool} ${viewer} ${template} "Linux ${arch} viewer")
-  add_custom_target(selfdoc_linux_${arch} ALL DEPENDS ${viewer} ${template})
+  selfdoc_stripped_template(${strip_tool} ${viewer} ${template} "Linux ${arch}${suffix} viewer")
+  string(REPLACE "-" "_" target_suffix "${suffix}")
+  add_custom_target(selfdoc_linux_${arch}${target_suffix} ALL DEPENDS ${viewer} ${template})
   set(SELFDOC_LINUX_${upper}_VIEWER ${viewer} PARENT_SCOPE)
   set(SELFDOC_LINUX_${upper}_TEMPLATE ${template} PARENT_SCOPE)
 endfunction()

@@ -64,7 +64,7 @@ if(SELFDOC_WASM_BUILT)
   # Bulk memory turns the compiler's block copies and fills into
   # instructions, so the module needs no run-time routines.
   set(flags
-    --target=wasm32 -std=c++20 -Os -mbulk-memory -ffreestanding -nostdinc -isystem ${wasm_include}
+    --target=wasm32 -std=c++20 -DSELFDOC_CLASSIC_LAYOUT=1 -Os -mbulk-memory -ffreestanding -nostdinc -isystem ${wasm_include}
     -fno-exceptions -fno-rtti -fno-threadsafe-statics -ffunction-sections -fdata-sections
     -Wall -Wextra -Wpedantic -I${PROJECT_SOURCE_DIR}/src)
   selfdoc_freestanding_objects(objects COMPILER ${SELFDOC_WASM_CXX} DIR ${SELFDOC_WASM_DIR} WHAT "Browser viewer"
@@ -83,8 +83,25 @@ if(SELFDOC_WASM_BUILT)
     DEPENDS ${objects} ${SELFDOC_WASM_IMPORTS}
     COMMENT "Browser viewer: linking the WebAssembly module"
     VERBATIM)
-  add_custom_target(selfdoc_wasm ALL DEPENDS ${SELFDOC_WASM_MODULE})
+  # The large layout's module: the same sources for 32-bit words, its
+  # segment in memory it grows to the document's size.
+  set(large_dir ${SELFDOC_WASM_DIR}-large)
+  string(REPLACE "-DSELFDOC_CLASSIC_LAYOUT=1" "-DSELFDOC_LARGE_LAYOUT=1" large_flags "${flags}")
+  selfdoc_freestanding_objects(large_objects COMPILER ${SELFDOC_WASM_CXX} DIR ${large_dir}
+    WHAT "Browser large viewer" FLAGS ${large_flags}
+    SOURCES ${SELFDOC_CORE_SOURCES} console/video/pc_screen.cpp ${SELFDOC_BROWSER_SOURCES}
+            programs/wasm/browser_main.cpp)
+  set(SELFDOC_WASM_LARGE_MODULE ${large_dir}/selfdoc.wasm)
+  add_custom_command(
+    OUTPUT ${SELFDOC_WASM_LARGE_MODULE}
+    COMMAND ${SELFDOC_WASM_LD} --no-entry --gc-sections --strip-all --allow-undefined-file=${SELFDOC_WASM_IMPORTS}
+            ${exports} --export=reserve_segment -o ${SELFDOC_WASM_LARGE_MODULE} ${large_objects}
+    DEPENDS ${large_objects} ${SELFDOC_WASM_IMPORTS}
+    COMMENT "Browser large viewer: linking the WebAssembly module"
+    VERBATIM)
+  add_custom_target(selfdoc_wasm ALL DEPENDS ${SELFDOC_WASM_MODULE} ${SELFDOC_WASM_LARGE_MODULE})
 endif()
 
 # src/ includes this file; the tests and the benchmark beside it need to know.
 set(SELFDOC_WASM_BUILT ${SELFDOC_WASM_BUILT} PARENT_SCOPE)
+set(SELFDOC_WASM_LARGE_MODULE ${SELFDOC_WASM_LARGE_MODULE} PARENT_SCOPE)

@@ -11,6 +11,7 @@ option(SELFDOC_WINDOWS "Build the Windows viewer and let mkselfdoc pack --target
 set(SELFDOC_WINDOWS_BUILT OFF)
 set(SELFDOC_WINDOWS_VIEWER "")
 set(SELFDOC_WINDOWS_TEMPLATE "")
+set(SELFDOC_WINDOWS_LARGE_TEMPLATE "")
 set(SELFDOC_WINDOWS_DIR ${PROJECT_BINARY_DIR}/windows)
 
 # The freestanding sources of the Windows viewer, relative to src/.
@@ -59,7 +60,7 @@ if(SELFDOC_WINDOWS_BUILT)
   # No C library underneath: the compiler's freestanding headers, the
   # system's own API headers, and the project's.
   set(flags
-    -std=c++20 -Os -ffreestanding -nostdinc -isystem ${windows_compiler_include}
+    -std=c++20 -DSELFDOC_CLASSIC_LAYOUT=1 -Os -ffreestanding -nostdinc -isystem ${windows_compiler_include}
     -isystem ${windows_compiler_include}-fixed -isystem ${windows_headers}
     -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-asynchronous-unwind-tables -fno-unwind-tables
     -fno-stack-protector -ffunction-sections
@@ -85,10 +86,35 @@ if(SELFDOC_WINDOWS_BUILT)
   selfdoc_stripped_template(${SELFDOC_WINDOWS_STRIP} ${SELFDOC_WINDOWS_VIEWER} ${SELFDOC_WINDOWS_TEMPLATE}
                             "Windows viewer")
   add_custom_target(selfdoc_windows ALL DEPENDS ${SELFDOC_WINDOWS_VIEWER} ${SELFDOC_WINDOWS_TEMPLATE})
+
+  # The large layout's viewer: the same sources for 32-bit words, its
+  # segment section last, which mkselfdoc grows.
+  set(large_dir ${SELFDOC_WINDOWS_DIR}-large)
+  string(REPLACE "-DSELFDOC_CLASSIC_LAYOUT=1" "-DSELFDOC_LARGE_LAYOUT=1" large_flags "${flags}")
+  selfdoc_freestanding_objects(large_objects COMPILER ${SELFDOC_WINDOWS_CXX} DIR ${large_dir}
+    WHAT "Windows large viewer" FLAGS ${large_flags}
+    SOURCES ${SELFDOC_CORE_SOURCES} ${SELFDOC_WINDOWS_VIEWER_SOURCES} ${LARGE_MANUAL_SEGMENT})
+  set(large_script ${PROJECT_SOURCE_DIR}/src/programs/windows/large_segment.ld)
+  set(SELFDOC_WINDOWS_LARGE_VIEWER ${large_dir}/selfdoc.exe)
+  set(SELFDOC_WINDOWS_LARGE_TEMPLATE ${large_dir}/selfdoc.exe.template)
+  add_custom_command(
+    OUTPUT ${SELFDOC_WINDOWS_LARGE_VIEWER}
+    COMMAND ${SELFDOC_WINDOWS_CXX} -nostdlib -static -Wl,--gc-sections -Wl,-e,selfdoc_windows_start
+            -Wl,--subsystem,console:6.1 -Wl,--major-os-version,6 -Wl,--minor-os-version,1
+            -Wl,--no-insert-timestamp -Wl,-T,${large_script}
+            -o ${SELFDOC_WINDOWS_LARGE_VIEWER} ${runtime_object} ${large_objects} -lkernel32 -lgcc
+    DEPENDS ${runtime_object} ${large_objects} ${large_script}
+    COMMENT "Windows large viewer: linking"
+    VERBATIM)
+  selfdoc_stripped_template(${SELFDOC_WINDOWS_STRIP} ${SELFDOC_WINDOWS_LARGE_VIEWER}
+                            ${SELFDOC_WINDOWS_LARGE_TEMPLATE} "Windows large viewer")
+  add_custom_target(selfdoc_windows_large ALL
+                    DEPENDS ${SELFDOC_WINDOWS_LARGE_VIEWER} ${SELFDOC_WINDOWS_LARGE_TEMPLATE})
 endif()
 
 # src/ includes this file; the tests and the benchmark beside it need to know.
 set(SELFDOC_WINDOWS_BUILT ${SELFDOC_WINDOWS_BUILT} PARENT_SCOPE)
 set(SELFDOC_WINDOWS_VIEWER ${SELFDOC_WINDOWS_VIEWER} PARENT_SCOPE)
 set(SELFDOC_WINDOWS_TEMPLATE ${SELFDOC_WINDOWS_TEMPLATE} PARENT_SCOPE)
+set(SELFDOC_WINDOWS_LARGE_TEMPLATE ${SELFDOC_WINDOWS_LARGE_TEMPLATE} PARENT_SCOPE)
 set(SELFDOC_WINDOWS_CXX ${SELFDOC_WINDOWS_CXX} PARENT_SCOPE)

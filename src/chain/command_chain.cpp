@@ -13,7 +13,7 @@ constexpr Window quit_row{status_row, 0, status_row, screen_columns - 1};
 
 // The line of a print's trouble stays until the next key: the status row
 // comes back before that key is carried out, whatever the key draws.
-void dismiss_print_trouble(Viewer& viewer)
+template <typename Words> void dismiss_print_trouble(BasicViewer<Words>& viewer)
 {
     if (viewer.print_trouble == FileTrouble::none)
         return;
@@ -23,30 +23,31 @@ void dismiss_print_trouble(Viewer& viewer)
 
 } // namespace
 
-const CommandRow* command_for_scan(uint8_t scan)
+template <typename Words> const CommandRowOf<Words>* command_for_scan(uint8_t scan)
 {
-    for (const CommandRow& row : command_table) {
+    for (const CommandRowOf<Words>& row : command_table_of<Words>) {
         if (row.scan == scan)
             return &row;
     }
     return nullptr;
 }
 
-ResumeAt quit_viewer(Viewer& viewer)
+template <typename Words> ResumeAt quit_viewer(BasicViewer<Words>& viewer)
 {
     viewer.console.scroll_down(0, quit_row, quit_row_attr);
     viewer.console.set_cursor(status_row - 1, 0);
     return ResumeAt::leave;
 }
 
-void restart_view(Viewer& viewer)
+template <typename Words> void restart_view(BasicViewer<Words>& viewer)
 {
-    const Address text = viewer.segment.layout().text();
+    using Address = typename Words::Address;
+    const Address text = viewer.segment.layout().template text<Words>();
     if (viewer.block.byte(text) == byte_tilde)
         parse_colour_code(viewer, static_cast<Address>(text + 1));
 }
 
-void run_chain(Viewer& viewer, ResumeAt point)
+template <typename Words> void run_chain(BasicViewer<Words>& viewer, ResumeAt point)
 {
     switch (point) {
     case ResumeAt::restart_view:
@@ -71,39 +72,41 @@ void run_chain(Viewer& viewer, ResumeAt point)
     }
 }
 
-void start_viewer(Viewer& viewer)
+template <typename Words> void start_viewer(BasicViewer<Words>& viewer)
 {
+    if constexpr (Words::sized_segment)
+        viewer.line_field.capacity = line_field_places(static_cast<uint32_t>(viewer.block.line_count()));
     viewer.block.set_top_line(0);
     run_chain(viewer, ResumeAt::restart_view);
 }
 
-bool press_key(Viewer& viewer, Key key)
+template <typename Words> bool press_key(BasicViewer<Words>& viewer, Key key)
 {
     dismiss_print_trouble(viewer);
     if (viewer.waiting == Waiting::command) {
         // A key that is no command is dropped: nothing is drawn.
-        if (const CommandRow* row = command_for_scan(key.scan))
+        if (const CommandRowOf<Words>* row = command_for_scan<Words>(key.scan))
             run_chain(viewer, row->handler(viewer));
     } else if (viewer.waiting == Waiting::field_key) {
         const FieldStep step = take_field_key(viewer.console, viewer.edit, viewer.insert_mode, key);
         if (step.done)
-            run_chain(viewer, viewer.edit.finish(viewer, step.ended_by));
+            run_chain(viewer, viewer.finish(viewer, step.ended_by));
     }
     return viewer_running(viewer);
 }
 
-bool viewer_running(const Viewer& viewer)
+template <typename Words> bool viewer_running(const BasicViewer<Words>& viewer)
 {
     return viewer.waiting != Waiting::nothing;
 }
 
-void run_viewer(Viewer& viewer)
+template <typename Words> void run_viewer(BasicViewer<Words>& viewer)
 {
     start_viewer(viewer);
     read_keys(viewer);
 }
 
-void read_keys(Viewer& viewer)
+template <typename Words> void read_keys(BasicViewer<Words>& viewer)
 {
     while (viewer_running(viewer)) {
         const KeyRead read = viewer.console.read_key();
@@ -112,5 +115,28 @@ void read_keys(Viewer& viewer)
         press_key(viewer, read.key);
     }
 }
+
+#if SELFDOC_CLASSIC_LAYOUT
+template const CommandRow* command_for_scan<ClassicWords>(uint8_t);
+template ResumeAt quit_viewer(Viewer&);
+template void restart_view(Viewer&);
+template void run_chain(Viewer&, ResumeAt);
+template void start_viewer(Viewer&);
+template bool press_key(Viewer&, Key);
+template bool viewer_running(const Viewer&);
+template void run_viewer(Viewer&);
+template void read_keys(Viewer&);
+#endif
+#if SELFDOC_LARGE_LAYOUT
+template const CommandRowOf<LargeWords>* command_for_scan<LargeWords>(uint8_t);
+template ResumeAt quit_viewer(LargeViewer&);
+template void restart_view(LargeViewer&);
+template void run_chain(LargeViewer&, ResumeAt);
+template void start_viewer(LargeViewer&);
+template bool press_key(LargeViewer&, Key);
+template bool viewer_running(const LargeViewer&);
+template void run_viewer(LargeViewer&);
+template void read_keys(LargeViewer&);
+#endif
 
 } // namespace selfdoc

@@ -11,19 +11,20 @@
 namespace selfdoc {
 
 // Applies a colour code that stands at the document's very first byte.
-void restart_view(Viewer& viewer);
+template <typename Words> void restart_view(BasicViewer<Words>& viewer);
 // Runs the chain from the given point up to its next key wait.
-void run_chain(Viewer& viewer, ResumeAt point);
-// top_line := 0, then the chain from restart_view: the first screen.
-void start_viewer(Viewer& viewer);
+template <typename Words> void run_chain(BasicViewer<Words>& viewer, ResumeAt point);
+// top_line := 0, then the chain from restart_view: the first screen. The
+// large layout's go-to-line field takes its places for the document first.
+template <typename Words> void start_viewer(BasicViewer<Words>& viewer);
 // Carries out one key. False once the viewer has quit.
-bool press_key(Viewer& viewer, Key key);
+template <typename Words> bool press_key(BasicViewer<Words>& viewer, Key key);
 // Whether the viewer still waits for keys.
-[[nodiscard]] bool viewer_running(const Viewer& viewer);
+template <typename Words> [[nodiscard]] bool viewer_running(const BasicViewer<Words>& viewer);
 // Reads keys from the console and carries them out until the viewer quits
 // or the console says no key will come again.
-void read_keys(Viewer& viewer);
+template <typename Words> void read_keys(BasicViewer<Words>& viewer);
 // The viewer from start to quit: start_viewer, then read_keys.
-void run_viewer(Viewer& viewer);
+template <typename Words> void run_viewer(BasicViewer<Words>& viewer);
 
 } // namespace selfdoc

@@ -11,6 +11,7 @@
 #include "commands/print.h"
 #include "commands/scrolling.h"
 #include "commands/text_search.h"
+#include "rules/fixed_array.h"
 #include "rules/scan_codes.h"
 #include "state/resume_point.h"
 #include "state/viewer.h"
@@ -18,43 +19,49 @@
 namespace selfdoc {
 
 // Tidies the bottom of the screen and leaves the chain.
-ResumeAt quit_viewer(Viewer& viewer);
+template <typename Words> ResumeAt quit_viewer(BasicViewer<Words>& viewer);
 
 // A command handler; each says where the chain resumes.
-using CommandHandler = ResumeAt (*)(Viewer& viewer);
+template <typename Words> using CommandHandlerOf = ResumeAt (*)(BasicViewer<Words>& viewer);
 
-struct CommandRow {
+template <typename Words> struct CommandRowOf {
     uint8_t scan;
-    CommandHandler handler;
+    CommandHandlerOf<Words> handler;
     const char* name;
 };
 
-inline constexpr CommandRow command_table[] = {
-    {scan::left, scroll_left, "scroll left"},
-    {scan::right, scroll_right, "scroll right"},
-    {scan::home, go_home, "first page"},
-    {scan::end, go_end, "last page"},
-    {scan::esc, quit_viewer, "quit"},
-    {scan::page_up, page_up, "page up"},
-    {scan::page_down, page_down, "page down"},
-    {scan::down, line_down, "line down"},
-    {scan::up, line_up, "line up"},
-    {scan::letter_t, print_document, "print"},
-    {scan::letter_f, find_text, "find"},
-    {scan::letter_c, continue_find, "continue find"},
-    {scan::letter_n, goto_line, "go to line"},
+// The table of a layout: the same rows, the handlers built for its words.
+template <typename Words>
+inline constexpr CommandRowOf<Words> command_table_of[] = {
+    {scan::left, scroll_left<Words>, "scroll left"},
+    {scan::right, scroll_right<Words>, "scroll right"},
+    {scan::home, go_home<Words>, "first page"},
+    {scan::end, go_end<Words>, "last page"},
+    {scan::esc, quit_viewer<Words>, "quit"},
+    {scan::page_up, page_up<Words>, "page up"},
+    {scan::page_down, page_down<Words>, "page down"},
+    {scan::down, line_down<Words>, "line down"},
+    {scan::up, line_up<Words>, "line up"},
+    {scan::letter_t, print_document<Words>, "print"},
+    {scan::letter_f, find_text<Words>, "find"},
+    {scan::letter_c, continue_find<Words>, "continue find"},
+    {scan::letter_n, goto_line<Words>, "go to line"},
     // The function keys hand their digit to the jump-mark handler.
-    {scan::function_key(1), jump_key<'1'>, "jump mark 1"},
-    {scan::function_key(2), jump_key<'2'>, "jump mark 2"},
-    {scan::function_key(3), jump_key<'3'>, "jump mark 3"},
-    {scan::function_key(4), jump_key<'4'>, "jump mark 4"},
-    {scan::function_key(5), jump_key<'5'>, "jump mark 5"},
-    {scan::function_key(6), jump_key<'6'>, "jump mark 6"},
-    {scan::function_key(7), jump_key<'7'>, "jump mark 7"},
-    {scan::function_key(8), jump_key<'8'>, "jump mark 8"},
-    {scan::function_key(9), jump_key<'9'>, "jump mark 9"},
-    {scan::function_key(10), jump_key<'0'>, "jump mark 0"},
+    {scan::function_key(1), jump_key<'1', Words>, "jump mark 1"},
+    {scan::function_key(2), jump_key<'2', Words>, "jump mark 2"},
+    {scan::function_key(3), jump_key<'3', Words>, "jump mark 3"},
+    {scan::function_key(4), jump_key<'4', Words>, "jump mark 4"},
+    {scan::function_key(5), jump_key<'5', Words>, "jump mark 5"},
+    {scan::function_key(6), jump_key<'6', Words>, "jump mark 6"},
+    {scan::function_key(7), jump_key<'7', Words>, "jump mark 7"},
+    {scan::function_key(8), jump_key<'8', Words>, "jump mark 8"},
+    {scan::function_key(9), jump_key<'9', Words>, "jump mark 9"},
+    {scan::function_key(10), jump_key<'0', Words>, "jump mark 0"},
 };
+
+using CommandHandler = CommandHandlerOf<ClassicWords>;
+using CommandRow = CommandRowOf<ClassicWords>;
+inline constexpr const auto& command_table = command_table_of<ClassicWords>;
 
 inline constexpr size_t command_count = sizeof command_table / sizeof command_table[0];
 
@@ -69,8 +76,27 @@ template <typename T, T CommandRow::*Column> struct CommandColumn {
 inline constexpr CommandColumn<uint8_t, &CommandRow::scan> command_keys{};
 inline constexpr CommandColumn<CommandHandler, &CommandRow::handler> command_handlers{};
 
+// The scan codes of the commands, the same in either layout's table, read
+// at compile time: whether a key is a command asks nothing of a layout.
+inline constexpr FixedArray<uint8_t, command_count> command_scan_codes = [] {
+    FixedArray<uint8_t, command_count> scans{};
+    for (size_t position = 0; position < command_count; ++position)
+        scans[position] = command_table[position].scan;
+    return scans;
+}();
+
+[[nodiscard]] constexpr bool is_command_scan(uint8_t scan)
+{
+    for (size_t position = 0; position < command_count; ++position) {
+        if (command_scan_codes[position] == scan)
+            return true;
+    }
+    return false;
+}
+
 // The row of the command a scan code starts; nullptr for a key that is no
 // command.
-[[nodiscard]] const CommandRow* command_for_scan(uint8_t scan);
+template <typename Words = ClassicWords>
+[[nodiscard]] const CommandRowOf<Words>* command_for_scan(uint8_t scan);
 
 } // namespace selfdoc

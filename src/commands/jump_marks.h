@@ -12,13 +12,15 @@ namespace selfdoc {
 // Reads the line from position to its CR for a jump mark with the mark
 // character, by the markup's find reading; on a hit, tilde is the address
 // of the mark's tilde.
-bool find_mark_in_line(const DocumentBlock& block, Address position, uint8_t mark, Address& tilde);
+template <typename Words>
+bool find_mark_in_line(const BasicDocumentBlock<Words>& block, typename Words::Address position, uint8_t mark,
+                       typename Words::Address& tilde);
 
-ResumeAt jump_to_mark(Viewer& viewer, uint8_t mark);
+template <typename Words> ResumeAt jump_to_mark(BasicViewer<Words>& viewer, uint8_t mark);
 
 // The handler of one function key: F1 to F9 hand over the digits 1 to 9,
 // F10 the digit 0.
-template <uint8_t Mark> ResumeAt jump_key(Viewer& viewer)
+template <uint8_t Mark, typename Words> ResumeAt jump_key(BasicViewer<Words>& viewer)
 {
     return jump_to_mark(viewer, Mark);
 }

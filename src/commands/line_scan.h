@@ -13,11 +13,14 @@ namespace selfdoc {
 inline constexpr int16_t no_line = -1;
 
 // Bytes before the line's CR.
-[[nodiscard]] inline uint16_t line_length(const DocumentBlock& block, int16_t line)
+template <typename Words>
+[[nodiscard]] typename Words::Word line_length(const BasicDocumentBlock<Words>& block,
+                                               typename Words::Line line)
 {
-    Address position = block.line_start(line);
-    uint16_t length = 0;
-    while (block.byte(position) != byte_cr && length < 0xFFFF) {
+    using Word = typename Words::Word;
+    typename Words::Address position = block.line_start(line);
+    Word length = 0;
+    while (block.byte(position) != byte_cr && length < static_cast<Word>(~Word{0})) {
         ++position;
         ++length;
     }
@@ -28,22 +31,25 @@ inline constexpr int16_t no_line = -1;
 // of the first byte to look at; returns the first line it accepts, or
 // no_line. A starting line outside the document leaves the wrap pass alone,
 // over every line once.
-template <typename LineTest>
-int16_t scan_lines(const DocumentBlock& block, int16_t start_line, uint16_t start_position, LineTest&& test)
+template <typename Words, typename LineTest>
+typename Words::Line scan_lines(const BasicDocumentBlock<Words>& block, typename Words::Line start_line,
+                                typename Words::Word start_position, LineTest&& test)
 {
-    const int16_t line_count = block.line_count();
-    int16_t wrap_end = static_cast<int16_t>(line_count - 1);
+    using Line = typename Words::Line;
+    using Address = typename Words::Address;
+    const Line line_count = block.line_count();
+    Line wrap_end = static_cast<Line>(line_count - 1);
     if (start_line >= 0 && start_line < line_count) {
         if (start_position < line_length(block, start_line) &&
             test(start_line, static_cast<Address>(block.line_start(start_line) + start_position)))
             return start_line;
-        for (int16_t line = static_cast<int16_t>(start_line + 1); line < line_count; ++line) {
+        for (Line line = static_cast<Line>(start_line + 1); line < line_count; ++line) {
             if (test(line, block.line_start(line)))
                 return line;
         }
         wrap_end = start_line;
     }
-    for (int16_t line = 0; line <= wrap_end; ++line) {
+    for (Line line = 0; line <= wrap_end; ++line) {
         if (test(line, block.line_start(line)))
             return line;
     }

@@ -32,6 +32,26 @@ constexpr FixedArray<uint8_t, print_prompt_size> make_print_prompt()
     return prompt;
 }
 
+// Writes the document: in one write, as the classic layout has it; the
+// large one's in pieces one write takes, up to one that is not taken whole.
+// Whether every byte was taken.
+template <typename Words>
+bool write_document(Console& console, FileHandle handle, const PrintedBytesOf<Words>& printed)
+{
+    if constexpr (Words::word_size == 2) {
+        return console.write_file(handle, printed.first, printed.count) == printed.count;
+    } else {
+        for (size_t done = 0; done < printed.count;) {
+            const size_t left = printed.count - done;
+            const auto piece = static_cast<uint16_t>(left < print_piece ? left : print_piece);
+            if (console.write_file(handle, printed.first + done, piece) != piece)
+                return false;
+            done += piece;
+        }
+        return true;
+    }
+}
+
 // Create, or else open for reading and writing.
 bool open_target(Console& console, const char* name, FileHandle& handle)
 {
@@ -42,12 +62,14 @@ bool open_target(Console& console, const char* name, FileHandle& handle)
 
 const FixedArray<uint8_t, print_prompt_size> print_prompt = make_print_prompt();
 
-PrintedBytes printed_bytes(const Viewer& viewer)
+template <typename Words> PrintedBytesOf<Words> printed_bytes(const BasicViewer<Words>& viewer)
 {
-    const Address text = viewer.segment.layout().text();
-    const size_t room = segment_size - text;
-    const uint16_t length = viewer.block.document_length();
-    return PrintedBytes{viewer.segment.data() + text, length < room ? length : static_cast<uint16_t>(room)};
+    using Word = typename Words::Word;
+    const auto text = viewer.segment.layout().template text<Words>();
+    const size_t room = viewer.segment.size() - text;
+    const Word length = viewer.block.document_length();
+    return PrintedBytesOf<Words>{viewer.segment.data() + text,
+                                 length < room ? length : static_cast<Word>(room)};
 }
 
 namespace {
@@ -75,23 +97,22 @@ FileTrouble reported(const Console& console, FileTrouble otherwise)
 
 // Opens, writes and closes the target; why the print could not be made,
 // or none.
-FileTrouble print_to(Viewer& viewer, const char* name)
+template <typename Words> FileTrouble print_to(BasicViewer<Words>& viewer, const char* name)
 {
     Console& console = viewer.console;
     FileHandle handle{};
     if (!open_target(console, name, handle))
         return name_trouble(name, reported(console, FileTrouble::cannot_open));
-    const PrintedBytes printed = printed_bytes(viewer);
-    const int32_t written = console.write_file(handle, printed.first, printed.count);
-    FileTrouble trouble =
-        written == printed.count ? FileTrouble::none : reported(console, FileTrouble::write_failed);
+    FileTrouble trouble = write_document(console, handle, printed_bytes(viewer))
+                              ? FileTrouble::none
+                              : reported(console, FileTrouble::write_failed);
     // A spooler that fails on the text says so when its input is closed.
     if (!console.close_file(handle))
         trouble = reported(console, FileTrouble::write_failed);
     return trouble;
 }
 
-ResumeAt finish_print(Viewer& viewer, uint8_t ended_by)
+template <typename Words> ResumeAt finish_print(BasicViewer<Words>& viewer, uint8_t ended_by)
 {
     if (ended_by != field_enter)
         return ResumeAt::redraw_all;
@@ -103,12 +124,21 @@ ResumeAt finish_print(Viewer& viewer, uint8_t ended_by)
 
 } // namespace
 
-ResumeAt print_document(Viewer& viewer)
+template <typename Words> ResumeAt print_document(BasicViewer<Words>& viewer)
 {
     clear_page_and_title(viewer);
     viewer.console.set_cursor(print_prompt_row, 0);
     viewer.console.display_string(print_prompt.data());
-    return prompt_field(viewer, viewer.target_field, finish_print);
+    return prompt_field(viewer, viewer.target_field, finish_print<Words>);
 }
+
+#if SELFDOC_CLASSIC_LAYOUT
+template ResumeAt print_document(Viewer&);
+template PrintedBytes printed_bytes(const Viewer&);
+#endif
+#if SELFDOC_LARGE_LAYOUT
+template ResumeAt print_document(LargeViewer&);
+template PrintedBytesOf<LargeWords> printed_bytes(const LargeViewer&);
+#endif
 
 } // namespace selfdoc

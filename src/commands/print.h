@@ -18,14 +18,18 @@ extern const FixedArray<uint8_t, print_prompt_size> print_prompt;
 // The row the prompt starts on; its field comes to row 5, column 9.
 inline constexpr uint8_t print_prompt_row = 2;
 
-ResumeAt print_document(Viewer& viewer);
+// The most bytes one write is handed; a larger document goes in pieces.
+inline constexpr uint16_t print_piece = 0x8000;
+
+template <typename Words> ResumeAt print_document(BasicViewer<Words>& viewer);
 
 // What print writes: the document text from its first byte, never past the
 // segment's end.
-struct PrintedBytes {
+template <typename Words> struct PrintedBytesOf {
     const uint8_t* first;
-    uint16_t count;
+    typename Words::Word count;
 };
-[[nodiscard]] PrintedBytes printed_bytes(const Viewer& viewer);
+using PrintedBytes = PrintedBytesOf<ClassicWords>;
+template <typename Words> [[nodiscard]] PrintedBytesOf<Words> printed_bytes(const BasicViewer<Words>& viewer);
 
 } // namespace selfdoc

@@ -37,16 +37,19 @@ inline void teletype_text(Console& console, const uint8_t* text)
 
 // Starts the edit of a prompt's field at the cursor; finish runs when it
 // ends. The chain then waits for the field's keys.
-inline ResumeAt prompt_field(Viewer& viewer, FieldView field, PromptFinish finish)
+template <typename Words>
+ResumeAt prompt_field(BasicViewer<Words>& viewer, FieldView field, PromptFinish<Words> finish)
 {
-    begin_field_edit(viewer.console, viewer.edit, field, finish);
+    begin_field_edit(viewer.console, viewer.edit, field);
+    viewer.finish = finish;
     return ResumeAt::await_field;
 }
 
 // A status-row prompt: the prompt over the status row, then the field's
 // edit from its column.
-inline ResumeAt status_row_prompt(Viewer& viewer, const uint8_t* prompt, uint8_t column, FieldView field,
-                                  PromptFinish finish)
+template <typename Words>
+ResumeAt status_row_prompt(BasicViewer<Words>& viewer, const uint8_t* prompt, uint8_t column, FieldView field,
+                           PromptFinish<Words> finish)
 {
     teletype_text(viewer.console, prompt);
     viewer.console.set_cursor(status_row, column);

@@ -11,16 +11,17 @@ namespace {
 // appear is line_count - 2, and 23 rows end there.
 constexpr int16_t last_page_gap = 24;
 
-int16_t add(int16_t value, int delta)
+template <typename Line> Line add(Line value, int delta)
 {
-    return static_cast<int16_t>(value + delta);
+    return static_cast<Line>(value + delta);
 }
 
 } // namespace
 
-void clamp_top(Viewer& viewer)
+template <typename Words> void clamp_top(BasicViewer<Words>& viewer)
 {
-    DocumentBlock& block = viewer.block;
+    using Line = typename Words::Line;
+    BasicDocumentBlock<Words>& block = viewer.block;
     if (block.top_line() < 0) {
         block.set_top_line(0);
         return;
@@ -29,23 +30,23 @@ void clamp_top(Viewer& viewer)
         block.set_top_line(0);
         return;
     }
-    const int16_t last_top = add(block.line_count(), -last_page_gap);
+    const Line last_top = add(block.line_count(), -last_page_gap);
     if (block.top_line() > last_top)
         block.set_top_line(last_top);
 }
 
-ResumeAt scroll_left(Viewer& viewer)
+template <typename Words> ResumeAt scroll_left(BasicViewer<Words>& viewer)
 {
-    int16_t offset = add(viewer.block.column_offset(), -column_step);
+    typename Words::Line offset = add(viewer.block.column_offset(), -column_step);
     if (offset < 0)
         offset = 0;
     viewer.block.set_column_offset(offset);
     return ResumeAt::redraw_all;
 }
 
-ResumeAt scroll_right(Viewer& viewer)
+template <typename Words> ResumeAt scroll_right(BasicViewer<Words>& viewer)
 {
-    int16_t offset = add(viewer.block.column_offset(), column_step);
+    typename Words::Line offset = add(viewer.block.column_offset(), column_step);
     // A mark far along a long line may have set an offset so large that
     // the addition wraps; it then goes back to the limit as well.
     if (offset >= column_limit || offset < 0)
@@ -54,14 +55,14 @@ ResumeAt scroll_right(Viewer& viewer)
     return ResumeAt::redraw_all;
 }
 
-ResumeAt go_home(Viewer& viewer)
+template <typename Words> ResumeAt go_home(BasicViewer<Words>& viewer)
 {
     viewer.block.set_column_offset(0);
     viewer.block.set_top_line(0);
     return ResumeAt::restart_view;
 }
 
-ResumeAt go_end(Viewer& viewer)
+template <typename Words> ResumeAt go_end(BasicViewer<Words>& viewer)
 {
     viewer.block.set_column_offset(0);
     viewer.block.set_top_line(add(viewer.block.line_count(), -last_page_gap));
@@ -69,7 +70,7 @@ ResumeAt go_end(Viewer& viewer)
     return ResumeAt::redraw_all;
 }
 
-ResumeAt page_up(Viewer& viewer)
+template <typename Words> ResumeAt page_up(BasicViewer<Words>& viewer)
 {
     if (viewer.block.top_line() == 0)
         return ResumeAt::await_command;
@@ -78,14 +79,14 @@ ResumeAt page_up(Viewer& viewer)
     return ResumeAt::redraw_all;
 }
 
-ResumeAt page_down(Viewer& viewer)
+template <typename Words> ResumeAt page_down(BasicViewer<Words>& viewer)
 {
     viewer.block.set_top_line(add(viewer.block.top_line(), page_step));
     clamp_top(viewer);
     return ResumeAt::redraw_all;
 }
 
-ResumeAt line_up(Viewer& viewer)
+template <typename Words> ResumeAt line_up(BasicViewer<Words>& viewer)
 {
     if (viewer.block.top_line() == 0)
         return ResumeAt::await_command;
@@ -96,9 +97,9 @@ ResumeAt line_up(Viewer& viewer)
     return ResumeAt::redraw_status;
 }
 
-ResumeAt line_down(Viewer& viewer)
+template <typename Words> ResumeAt line_down(BasicViewer<Words>& viewer)
 {
-    const int16_t line_count = viewer.block.line_count();
+    const typename Words::Line line_count = viewer.block.line_count();
     if (line_count <= text_rows || viewer.block.top_line() >= add(line_count, -last_page_gap))
         return ResumeAt::redraw_status;
     viewer.block.set_top_line(add(viewer.block.top_line(), 1));
@@ -107,5 +108,28 @@ ResumeAt line_down(Viewer& viewer)
     draw_document_line(viewer, add(viewer.block.top_line(), text_rows - 1));
     return ResumeAt::redraw_status;
 }
+
+#if SELFDOC_CLASSIC_LAYOUT
+template void clamp_top(Viewer&);
+template ResumeAt scroll_left(Viewer&);
+template ResumeAt scroll_right(Viewer&);
+template ResumeAt go_home(Viewer&);
+template ResumeAt go_end(Viewer&);
+template ResumeAt page_up(Viewer&);
+template ResumeAt page_down(Viewer&);
+template ResumeAt line_up(Viewer&);
+template ResumeAt line_down(Viewer&);
+#endif
+#if SELFDOC_LARGE_LAYOUT
+template void clamp_top(LargeViewer&);
+template ResumeAt scroll_left(LargeViewer&);
+template ResumeAt scroll_right(LargeViewer&);
+template ResumeAt go_home(LargeViewer&);
+template ResumeAt go_end(LargeViewer&);
+template ResumeAt page_up(LargeViewer&);
+template ResumeAt page_down(LargeViewer&);
+template ResumeAt line_up(LargeViewer&);
+template ResumeAt line_down(LargeViewer&);
+#endif
 
 } // namespace selfdoc

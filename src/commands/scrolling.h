@@ -13,15 +13,15 @@ inline constexpr int16_t column_step = 20;
 inline constexpr int16_t column_limit = 1020;
 
 // Keeps top_line within the last full page.
-void clamp_top(Viewer& viewer);
+template <typename Words> void clamp_top(BasicViewer<Words>& viewer);
 
-ResumeAt scroll_left(Viewer& viewer);
-ResumeAt scroll_right(Viewer& viewer);
-ResumeAt go_home(Viewer& viewer);
-ResumeAt go_end(Viewer& viewer);
-ResumeAt page_up(Viewer& viewer);
-ResumeAt page_down(Viewer& viewer);
-ResumeAt line_up(Viewer& viewer);
-ResumeAt line_down(Viewer& viewer);
+template <typename Words> ResumeAt scroll_left(BasicViewer<Words>& viewer);
+template <typename Words> ResumeAt scroll_right(BasicViewer<Words>& viewer);
+template <typename Words> ResumeAt go_home(BasicViewer<Words>& viewer);
+template <typename Words> ResumeAt go_end(BasicViewer<Words>& viewer);
+template <typename Words> ResumeAt page_up(BasicViewer<Words>& viewer);
+template <typename Words> ResumeAt page_down(BasicViewer<Words>& viewer);
+template <typename Words> ResumeAt line_up(BasicViewer<Words>& viewer);
+template <typename Words> ResumeAt line_down(BasicViewer<Words>& viewer);
 
 } // namespace selfdoc

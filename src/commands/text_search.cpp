@@ -24,7 +24,7 @@ uint8_t folded(uint8_t byte)
 }
 
 // The string's characters as compared: never more than its text places.
-uint16_t compared_length(const Viewer& viewer)
+template <typename Words> uint16_t compared_length(const BasicViewer<Words>& viewer)
 {
     const uint16_t capacity = viewer.search_field.capacity;
     return viewer.search_length < capacity ? viewer.search_length : capacity;
@@ -32,8 +32,11 @@ uint16_t compared_length(const Viewer& viewer)
 
 // Whether the rest of the string follows the first byte at position: an
 // attempt. A CR on the way ends it with cr_met.
-bool rest_matches(const Viewer& viewer, Address position, uint16_t length, bool& cr_met)
+template <typename Words>
+bool rest_matches(const BasicViewer<Words>& viewer, typename Words::Address position, uint16_t length,
+                  bool& cr_met)
 {
+    using Address = typename Words::Address;
     for (uint16_t k = 1; k < length; ++k) {
         const uint8_t byte = viewer.block.byte(static_cast<Address>(position + k));
         if (byte == byte_cr) {
@@ -59,10 +62,14 @@ void to_capitals(SearchField& field, uint16_t length)
         field.places[k] = folded(field.places[k]);
 }
 
-ResumeAt scan_for_string(Viewer& viewer, int16_t start_line, uint16_t start_position)
+template <typename Words>
+ResumeAt scan_for_string(BasicViewer<Words>& viewer, typename Words::Line start_line,
+                         typename Words::Word start_position)
 {
-    const int16_t hit = scan_lines(viewer.block, start_line, start_position,
-                                   [&viewer](int16_t, Address from) { return match_in_line(viewer, from); });
+    using Line = typename Words::Line;
+    const Line hit =
+        scan_lines(viewer.block, start_line, start_position,
+                   [&viewer](Line, typename Words::Address from) { return match_in_line(viewer, from); });
     if (hit != no_line) {
         viewer.block.set_column_offset(0);
         viewer.block.set_top_line(hit);
@@ -72,7 +79,8 @@ ResumeAt scan_for_string(Viewer& viewer, int16_t start_line, uint16_t start_posi
 
 } // namespace
 
-bool match_in_line(const Viewer& viewer, Address position)
+template <typename Words>
+bool match_in_line(const BasicViewer<Words>& viewer, typename Words::Address position)
 {
     const uint8_t first = viewer.search_field.places[0];
     const uint16_t length = compared_length(viewer);
@@ -92,7 +100,7 @@ bool match_in_line(const Viewer& viewer, Address position)
 
 namespace {
 
-ResumeAt finish_find(Viewer& viewer, uint8_t ended_by)
+template <typename Words> ResumeAt finish_find(BasicViewer<Words>& viewer, uint8_t ended_by)
 {
     uint16_t length = 0;
     if (ended_by != field_enter || viewer.search_field.places[0] == byte_nul ||
@@ -100,21 +108,33 @@ ResumeAt finish_find(Viewer& viewer, uint8_t ended_by)
         return ResumeAt::redraw_all;
     viewer.search_length = length;
     to_capitals(viewer.search_field, length);
-    const DocumentBlock& block = viewer.block;
-    return scan_for_string(viewer, block.top_line(), static_cast<uint16_t>(block.column_offset() + 1));
+    const BasicDocumentBlock<Words>& block = viewer.block;
+    return scan_for_string(viewer, block.top_line(),
+                           static_cast<typename Words::Word>(block.column_offset() + 1));
 }
 
 } // namespace
 
-ResumeAt find_text(Viewer& viewer)
+template <typename Words> ResumeAt find_text(BasicViewer<Words>& viewer)
 {
     return status_row_prompt(viewer, search_prompt.data(), search_field_column, viewer.search_field,
-                             finish_find);
+                             finish_find<Words>);
 }
 
-ResumeAt continue_find(Viewer& viewer)
+template <typename Words> ResumeAt continue_find(BasicViewer<Words>& viewer)
 {
-    return scan_for_string(viewer, static_cast<int16_t>(viewer.block.top_line() + 1), 0);
+    return scan_for_string(viewer, static_cast<typename Words::Line>(viewer.block.top_line() + 1), 0);
 }
+
+#if SELFDOC_CLASSIC_LAYOUT
+template bool match_in_line(const Viewer&, ClassicWords::Address);
+template ResumeAt find_text(Viewer&);
+template ResumeAt continue_find(Viewer&);
+#endif
+#if SELFDOC_LARGE_LAYOUT
+template bool match_in_line(const LargeViewer&, LargeWords::Address);
+template ResumeAt find_text(LargeViewer&);
+template ResumeAt continue_find(LargeViewer&);
+#endif
 
 } // namespace selfdoc

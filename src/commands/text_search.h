@@ -16,9 +16,10 @@ extern const FixedArray<uint8_t, search_prompt_size> search_prompt;
 inline constexpr uint8_t search_field_column = 15;
 
 // Whether the search string occurs in the line at or after position.
-bool match_in_line(const Viewer& viewer, Address position);
+template <typename Words>
+bool match_in_line(const BasicViewer<Words>& viewer, typename Words::Address position);
 
-ResumeAt find_text(Viewer& viewer);
-ResumeAt continue_find(Viewer& viewer);
+template <typename Words> ResumeAt find_text(BasicViewer<Words>& viewer);
+template <typename Words> ResumeAt continue_find(BasicViewer<Words>& viewer);
 
 } // namespace selfdoc

@@ -153,10 +153,10 @@ bool field_uses_key(Key key)
     return typable(key.character);
 }
 
-void begin_field_edit(Console& console, FieldEdit& edit, FieldView field, PromptFinish finish)
+void begin_field_edit(Console& console, FieldEdit& edit, FieldView field)
 {
     const CursorPosition first = console.read_cursor();
-    edit = FieldEdit{field, first.row, first.column, 0, finish};
+    edit = FieldEdit{field, first.row, first.column, 0};
     show_field(console, edit.field);
 }
 

@@ -42,7 +42,7 @@ struct FieldStep {
 
 // Starts an edit of field whose first cell is at the cursor: shows the
 // text the record holds, the cursor on place 0.
-void begin_field_edit(Console& console, FieldEdit& edit, FieldView field, PromptFinish finish);
+void begin_field_edit(Console& console, FieldEdit& edit, FieldView field);
 // Takes one key into the edit and shows its effect.
 FieldStep take_field_key(Console& console, FieldEdit& edit, uint8_t& insert_mode, Key key);
 

@@ -11,14 +11,17 @@ constexpr int numbers_width = screen_columns - status_numbers_column;
 constexpr int row_places = 4;
 constexpr int column_places = 3;
 
+// The digits of the widest number of the type: 5 for 16 bits, 10 for 32.
+template <typename Number> constexpr int widest_number = sizeof(Number) == 2 ? 5 : 10;
+
 // Writes value with at least width digits at out; returns the digit count.
-int put_digits(uint8_t* out, uint16_t value, int width)
+template <typename Number> int put_digits(uint8_t* out, Number value, int width)
 {
-    uint8_t reversed[5] = {};
+    uint8_t reversed[widest_number<Number>] = {};
     int count = 0;
     do {
         reversed[count++] = static_cast<uint8_t>('0' + value % 10);
-        value = static_cast<uint16_t>(value / 10);
+        value = static_cast<Number>(value / 10);
     } while (value != 0);
     while (count < width)
         reversed[count++] = '0';
@@ -27,11 +30,11 @@ int put_digits(uint8_t* out, uint16_t value, int width)
     return count;
 }
 
-int digit_count(uint16_t value, int width)
+template <typename Number> int digit_count(Number value, int width)
 {
     int count = 1;
     while (value >= 10) {
-        value = static_cast<uint16_t>(value / 10);
+        value = static_cast<Number>(value / 10);
         ++count;
     }
     return count > width ? count : width;
@@ -44,12 +47,29 @@ uint8_t* put_text(uint8_t* out, const char* text)
     return out;
 }
 
+// The key list back whole, then, when the numbers begin left of the comma
+// after "End", cut back behind the last comma that stays clear of them.
+[[maybe_unused]] void shorten_key_list(StatusLine& status_line, int numbers_start)
+{
+    for (int column = 0; column < status_numbers_column; ++column)
+        status_line[column] = status_line_template[column];
+    if (numbers_start >= status_numbers_column - 1)
+        return;
+    int kept = numbers_start - 1;
+    while (kept > 0 && status_line[kept] != ',')
+        --kept;
+    for (int column = kept + 1; column < status_numbers_column; ++column)
+        status_line[column] = ' ';
+}
+
 } // namespace
 
 // Numbers wider than their places push out the closing blank first, then
 // the comma between them, then take the comma after "End": the whole
-// number always shows.
-void fill_status_numbers(StatusLine& status_line, uint16_t row_number, uint16_t column_number)
+// number always shows. Numbers wider still, which only the large layout
+// has, shorten the key list by whole keys from its end.
+template <typename Number>
+void fill_status_numbers(StatusLine& status_line, Number row_number, Number column_number)
 {
     const int row_digits = digit_count(row_number, row_places);
     const int column_digits = digit_count(column_number, column_places);
@@ -61,6 +81,8 @@ void fill_status_numbers(StatusLine& status_line, uint16_t row_number, uint16_t 
     if (width() > numbers_width)
         comma = 0;
     status_line[status_numbers_column - 1] = ',';
+    if constexpr (sizeof(Number) > 2)
+        shorten_key_list(status_line, screen_columns - width());
     uint8_t* out = status_line.data() + screen_columns - width();
     out = put_text(out, "Row=");
     out += put_digits(out, row_number, row_places);
@@ -72,7 +94,14 @@ void fill_status_numbers(StatusLine& status_line, uint16_t row_number, uint16_t 
         *out = ' ';
 }
 
-void clear_page_and_title(Viewer& viewer)
+#if SELFDOC_CLASSIC_LAYOUT
+template void fill_status_numbers(StatusLine&, uint16_t, uint16_t);
+#endif
+#if SELFDOC_LARGE_LAYOUT
+template void fill_status_numbers(StatusLine&, uint32_t, uint32_t);
+#endif
+
+template <typename Words> void clear_page_and_title(BasicViewer<Words>& viewer)
 {
     viewer.console.scroll_down(0, text_window, viewer.text_attr);
     viewer.console.set_cursor(title_row, 0);
@@ -86,10 +115,11 @@ void clear_page_and_title(Viewer& viewer)
     }
 }
 
-void draw_status_line(Viewer& viewer)
+template <typename Words> void draw_status_line(BasicViewer<Words>& viewer)
 {
-    const auto row_number = static_cast<uint16_t>(viewer.block.top_line() + 1);
-    const auto column_number = static_cast<uint16_t>(viewer.block.column_offset() + 1);
+    using Word = typename Words::Word;
+    const auto row_number = static_cast<Word>(viewer.block.top_line() + 1);
+    const auto column_number = static_cast<Word>(viewer.block.column_offset() + 1);
     fill_status_numbers(viewer.status_line, row_number, column_number);
     const StatusLine line = viewer.print_trouble == FileTrouble::none
                                 ? viewer.status_line
@@ -100,14 +130,27 @@ void draw_status_line(Viewer& viewer)
     }
 }
 
-void scroll_window_up(Viewer& viewer)
+template <typename Words> void scroll_window_up(BasicViewer<Words>& viewer)
 {
     viewer.console.scroll_up(1, text_window, viewer.text_attr);
 }
 
-void scroll_window_down(Viewer& viewer)
+template <typename Words> void scroll_window_down(BasicViewer<Words>& viewer)
 {
     viewer.console.scroll_down(1, text_window, viewer.text_attr);
 }
+
+#if SELFDOC_CLASSIC_LAYOUT
+template void clear_page_and_title(Viewer&);
+template void draw_status_line(Viewer&);
+template void scroll_window_up(Viewer&);
+template void scroll_window_down(Viewer&);
+#endif
+#if SELFDOC_LARGE_LAYOUT
+template void clear_page_and_title(LargeViewer&);
+template void draw_status_line(LargeViewer&);
+template void scroll_window_up(LargeViewer&);
+template void scroll_window_down(LargeViewer&);
+#endif
 
 } // namespace selfdoc

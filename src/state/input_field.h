@@ -66,4 +66,13 @@ using TargetField = InputField<64, 2>;
 using SearchField = InputField<63, 1>;
 using LineField = InputField<4, 1>;
 
+// A field's edit in progress: the record, the cell of its place 0 and the
+// cursor index.
+struct FieldEdit {
+    FieldView field;
+    uint8_t row = 0;
+    uint8_t first_column = 0;
+    uint8_t index = 0;
+};
+
 } // namespace selfdoc

@@ -34,30 +34,31 @@ inline constexpr uint8_t text_rows = last_text_row - first_text_row + 1;
 inline constexpr uint8_t status_row = 24;
 inline constexpr Window text_window{first_text_row, 0, last_text_row, screen_columns - 1};
 
-struct Viewer;
+template <typename Words> struct BasicViewer;
 
 // What a prompt does once its field's edit has ended, with the key that
 // ended it (field_enter or field_esc); where the chain goes on.
-using PromptFinish = ResumeAt (*)(Viewer& viewer, uint8_t ended_by);
-
-// A field's edit in progress: the record, the cell of its place 0, the
-// cursor index, and what its prompt does when the edit ends.
-struct FieldEdit {
-    FieldView field;
-    uint8_t row = 0;
-    uint8_t first_column = 0;
-    uint8_t index = 0;
-    PromptFinish finish = nullptr;
-};
+template <typename Words> using PromptFinish = ResumeAt (*)(BasicViewer<Words>& viewer, uint8_t ended_by);
 
 // What the chain waits for: nothing before the start and after quitting.
 enum class Waiting : uint8_t { nothing, command, field_key };
 
-struct Viewer {
-    Viewer(Segment& segment_, Console& console_) : segment(segment_), block(segment_), console(console_) {}
+// The go-to-line field of a layout: in the large layout its capacity is set
+// at the start to the digits the last line needs, four at the least.
+template <typename Words> using LineFieldOf = InputField<Words::line_places, 1>;
 
-    Segment& segment;
-    DocumentBlock block;
+template <typename Words> struct BasicViewer {
+    using Address = typename Words::Address;
+    using Word = typename Words::Word;
+    using Line = typename Words::Line;
+
+    BasicViewer(BasicSegment<Words>& segment_, Console& console_)
+        : segment(segment_), block(segment_), console(console_)
+    {
+    }
+
+    BasicSegment<Words>& segment;
+    BasicDocumentBlock<Words> block;
     Console& console;
     uint8_t text_attr = initial_text_attr;
     StatusLine status_line = status_line_template;
@@ -65,7 +66,7 @@ struct Viewer {
     // The prompts' records; each keeps its text for the whole run.
     TargetField target_field{};
     SearchField search_field{};
-    LineField line_field{};
+    LineFieldOf<Words> line_field{};
     // Shared by every field: 0 overwrite, 1 insert.
     uint8_t insert_mode = 0;
     // Characters of the search string, set when a find prompt is completed.
@@ -76,6 +77,10 @@ struct Viewer {
 
     Waiting waiting = Waiting::nothing;
     FieldEdit edit{};
+    PromptFinish<Words> finish = nullptr;
 };
+
+using Viewer = BasicViewer<ClassicWords>;
+using LargeViewer = BasicViewer<LargeWords>;
 
 } // namespace selfdoc

@@ -109,11 +109,6 @@ struct Edit {
 constexpr std::uint8_t field_row = 24;
 constexpr std::uint8_t field_column = 19;
 
-ResumeAt no_finish(Viewer& /*viewer*/, std::uint8_t /*ended_by*/)
-{
-    return ResumeAt::leave;
-}
-
 // The rules alone: the keys into the step function, no console.
 template <std::uint8_t C, std::uint8_t S>
 Edit step_through(InputField<C, S>& record, std::uint8_t& insert_mode, const std::vector<Key>& keys)
@@ -137,7 +132,7 @@ protected:
     {
         pc.set_cursor(field_row, column);
         FieldEdit state;
-        begin_field_edit(pc, state, field, no_finish);
+        begin_field_edit(pc, state, field);
         Edit result;
         for (const Key key : keys) {
             const FieldStep step = take_field_key(pc, state, insert_mode, key);

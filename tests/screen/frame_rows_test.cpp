@@ -47,9 +47,39 @@ TEST(StatusLine, TemplateAndNumbers)
 
     // The comma after End comes back once the numbers shrink again.
     StatusLine wide = status_line_template;
-    fill_status_numbers(wide, 32767, 65535);
-    fill_status_numbers(wide, 1, 1);
+    fill_status_numbers<std::uint16_t>(wide, 32767, 65535);
+    fill_status_numbers<std::uint16_t>(wide, 1, 1);
     EXPECT_EQ(std::string(wide.begin() + 59, wide.end()), "End,Row=0001,Col=001 ");
+}
+
+// The large layout's 32-bit numbers: up to seven digits of line and three
+// of column the classic rule still fits; wider ones shorten the key list
+// by whole keys from its end, and it comes back whole when they shrink.
+TEST(StatusLine, LargeLayoutNumbers)
+{
+    struct Case {
+        std::uint32_t row;
+        std::uint32_t column;
+        const char* tail; // columns 44 to 79
+    };
+    const Case cases[] = {
+        {1, 1, "PgUp,PgDn,Home,End,Row=0001,Col=001 "},
+        {223674, 1, "PgUp,PgDn,Home,End,Row=223674Col=001"},
+        {1000000, 1, "PgUp,PgDn,Home,EndRow=1000000Col=001"},
+        {1000000, 1021, "PgUp,PgDn,Home,  Row=1000000Col=1021"},
+        {12345678, 1, "PgUp,PgDn,Home,  Row=12345678Col=001"},
+        {1, 16777216, "PgUp,PgDn,Home, Row=0001Col=16777216"},
+        {4294967295U, 4294967295U, "PgUp,   Row=4294967295Col=4294967295"},
+    };
+    StatusLine small = status_line_template;
+    fill_status_numbers(small, std::uint32_t{1}, std::uint32_t{1});
+    for (const Case& c : cases) {
+        StatusLine line = status_line_template;
+        fill_status_numbers(line, c.row, c.column);
+        EXPECT_EQ(std::string(line.begin() + 44, line.end()), c.tail) << c.row << "," << c.column;
+        fill_status_numbers(line, std::uint32_t{1}, std::uint32_t{1});
+        EXPECT_EQ(line, small) << c.row << "," << c.column;
+    }
 }
 
 TEST(StatusLine, DrawsRow24InBrightWhiteAndLeavesTheCursorAtColumn79)

@@ -173,7 +173,7 @@ bool viewer_uses_key(Key key, bool field_open)
 {
     if (key.scan == scan::none)
         return false;
-    if (command_for_scan(key.scan) != nullptr)
+    if (is_command_scan(key.scan))
         return true;
     return field_uses_key(key) && (field_open || key.character >= byte_space);
 }

@@ -27,15 +27,17 @@ BlockSizes measure_block(std::span<const std::uint8_t> lines, SegmentLayout layo
     sizes.document_length = lines.size() + end_of_file_line.size();
     sizes.line_count = static_cast<std::size_t>(std::count(lines.begin(), lines.end(), byte_lf)) + 1;
     sizes.block_bytes = format.header_length() + sizes.document_length + format.word_bytes * sizes.line_count;
-    const std::size_t limit = format.limit(segment_size);
+    const std::size_t limit = format.room_limit();
     sizes.room = layout.block < limit ? limit - layout.block : 0;
     return sizes;
 }
 
-Result<Done> build_segment(std::span<const std::uint8_t> lines, std::span<const std::uint8_t> title,
-                           SegmentImage& out, SegmentLayout layout)
+namespace {
+
+// The checks of a document before any byte is written.
+Result<BlockSizes> checked_sizes(std::span<const std::uint8_t> lines, std::span<const std::uint8_t> title,
+                                 SegmentLayout layout, const BlockFormat& format)
 {
-    constexpr BlockFormat format = classic_block;
     if (!well_formed(lines))
         return Error::because("line ends must be CR LF pairs, and CR and LF may occur nowhere else");
     if (title.size() > title_text_length)
@@ -47,9 +49,19 @@ Result<Done> build_segment(std::span<const std::uint8_t> lines, std::span<const 
             "the document needs " + std::to_string(sizes.block_bytes) + " bytes of block (" +
             std::to_string(sizes.document_length) + " bytes of text in " + std::to_string(sizes.line_count) +
             " lines, with line table), but the segment has room for " + std::to_string(sizes.room));
+    if (sizes.line_count > format.most_lines)
+        return Error::because("the document has " + std::to_string(sizes.line_count) + " lines, more than " +
+                              std::to_string(format.most_lines));
+    return sizes;
+}
 
-    out.fill(0);
-    std::copy_n(segment_signature, signature_length, out.begin() + signature_address);
+// The title row and the block into out, which is zero and holds them.
+void write_block(std::span<const std::uint8_t> lines, std::span<const std::uint8_t> title,
+                 std::span<std::uint8_t> out, SegmentLayout layout, const BlockFormat& format,
+                 const BlockSizes& sizes)
+{
+    const char* signature = format.sized() ? large_segment_signature : segment_signature;
+    std::copy_n(signature, signature_length, out.begin() + signature_address);
     auto title_row = out.begin() + layout.title_line;
     std::fill_n(title_row + 1, title_text_length, ' ');
     std::copy(title.begin(), title.end(), title_row + 1);
@@ -82,7 +94,32 @@ Result<Done> build_segment(std::span<const std::uint8_t> lines, std::span<const 
             add_entry(text_start + i + 1);
     }
     assert(entry == sizes.line_count);
+}
+
+} // namespace
+
+Result<Done> build_segment(std::span<const std::uint8_t> lines, std::span<const std::uint8_t> title,
+                           SegmentImage& out, SegmentLayout layout)
+{
+    const auto sizes = checked_sizes(lines, title, layout, classic_block);
+    if (!sizes.ok())
+        return sizes.failure();
+    out.fill(0);
+    write_block(lines, title, out, layout, classic_block, sizes.value());
     return Done{};
+}
+
+Result<std::vector<std::uint8_t>> build_large_segment(std::span<const std::uint8_t> lines,
+                                                      std::span<const std::uint8_t> title,
+                                                      SegmentLayout layout)
+{
+    const auto sizes = checked_sizes(lines, title, layout, large_block);
+    if (!sizes.ok())
+        return sizes.failure();
+    std::vector<std::uint8_t> out(layout.block + sizes.value().block_bytes, 0);
+    write_le(out, segment_size_address, large_block.word_bytes, large_segment_size(out.size()));
+    write_block(lines, title, out, layout, large_block, sizes.value());
+    return out;
 }
 
 } // namespace selfdoc

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "maker/base/result.h"
 #include "maker/codec/block_format.h"
@@ -37,5 +38,12 @@ BlockSizes measure_block(std::span<const std::uint8_t> lines, SegmentLayout layo
 // block go. A failure (the error names no file) leaves out in no particular state.
 Result<Done> build_segment(std::span<const std::uint8_t> lines, std::span<const std::uint8_t> title,
                            SegmentImage& out, SegmentLayout layout = {});
+
+// The same in the large layout: the image up to the end of the line table,
+// its size word naming the segment a program maps for it (the power of two
+// at or above the image's size, 64 KiB at the least).
+Result<std::vector<std::uint8_t>> build_large_segment(std::span<const std::uint8_t> lines,
+                                                      std::span<const std::uint8_t> title,
+                                                      SegmentLayout layout = {});
 
 } // namespace selfdoc

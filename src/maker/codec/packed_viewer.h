@@ -19,6 +19,8 @@ struct PackedDocument {
     std::size_t block_end = 0;       // the first address behind the line table
     std::size_t block_limit = 0;     // the first address the block may not reach
     std::size_t block_room = 0;      // the bytes the segment holds for a block
+    BlockLayout layout = BlockLayout::classic;
+    std::size_t segment_bytes = segment_size; // the segment the program maps
 };
 
 class SegmentView;
@@ -28,7 +30,16 @@ PackedDocument document_of(const SegmentView& view);
 
 // The document of a segment image whose title row and block lie as layout
 // says, read through a SegmentView (which says what it checks). The error
-// names no file.
+// names no file. An image that carries the large layout's signature is read
+// as one: the bytes up to the end of its block, its size word a power of
+// two that holds them.
 Result<PackedDocument> read_segment(std::span<const std::uint8_t> segment, SegmentLayout layout = {});
+
+// Whether an image carries the large layout's signature.
+bool is_large_segment(std::span<const std::uint8_t> segment);
+
+// The size word of a large segment image that holds one, checked: a power
+// of two of 64 KiB to the largest, holding the image.
+Result<std::size_t> large_segment_bytes(std::span<const std::uint8_t> segment);
 
 } // namespace selfdoc

@@ -35,7 +35,11 @@ public:
     // The first address behind the line table.
     [[nodiscard]] std::size_t block_end() const;
     // The first address the block may not reach.
-    [[nodiscard]] std::size_t block_limit() const { return m_format.limit(m_segment.size()); }
+    // A segment as large as its block needs can grow up to its format's room.
+    [[nodiscard]] std::size_t block_limit() const
+    {
+        return m_format.sized() ? m_format.room_limit() : m_format.limit(m_segment.size());
+    }
     // The bytes the segment holds for a block.
     [[nodiscard]] std::size_t block_room() const { return block_limit() - m_layout.block; }
     // The block from its header to the end of its line table.

@@ -44,6 +44,13 @@ public:
     // the options of the pack that asked for it (a page's language).
     [[nodiscard]] virtual Result<std::vector<std::uint8_t>> write(const SegmentImage& image,
                                                                   const DocumentOptions& options) const = 0;
+    // Whether the target writes programs of the large layout too; the error
+    // says why not (a DOS program has one segment; this mkselfdoc was
+    // built without the large viewer) and names no file.
+    [[nodiscard]] virtual Result<Done> large_layout() const;
+    // The program that shows a large segment image.
+    [[nodiscard]] virtual Result<std::vector<std::uint8_t>> write_large(Bytes image,
+                                                                        const DocumentOptions& options) const;
     // The most bytes a program of the target can have; 0 when it is not carried.
     [[nodiscard]] virtual std::size_t largest_program() const = 0;
     // Whether a file claims to be one of the target's programs: its reader

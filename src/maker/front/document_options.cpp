@@ -94,7 +94,7 @@ Result<DocumentCommand> parse_document_command(const std::vector<std::string>& a
                                                const std::map<std::string, std::string>& aliases,
                                                std::set<std::string> flags)
 {
-    valued.insert({"--title", "--encoding", "--from", "--tabs", "--wrap"});
+    valued.insert({"--title", "--encoding", "--from", "--tabs", "--wrap", "--layout"});
     flags.insert({"--strict", "--quiet"});
     auto parsed = parse_arguments(args, valued, aliases, flags);
     if (!parsed.ok())
@@ -124,6 +124,11 @@ Result<DocumentCommand> parse_document_command(const std::vector<std::string>& a
         if (!is_language_tag(*lang))
             return Error{"", 0, 0, "--lang: " + *lang + " is not a language tag (such as en, de or pt-BR)"};
         command.options.lang = *lang;
+    }
+    if (const auto name = command.arguments.value("--layout")) {
+        if (*name != "classic" && *name != "large")
+            return Error::because("unknown layout " + *name + " (classic or large)");
+        command.options.layout = *name == "large" ? BlockLayout::large : BlockLayout::classic;
     }
     return command;
 }

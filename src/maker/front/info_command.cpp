@@ -77,6 +77,10 @@ int info_command(const CommandArguments& args, const Targets& targets)
     // Every byte its glyph, those of the line-end bytes too, so that the
     // title stays on its line.
     print_out("title:       " + shown_title(document.title) + "\n" + "target:      " + document.target +
+              "\n" + "layout:      " + layout_name(document.layout) +
+              (document.layout == BlockLayout::large
+                   ? " (32-bit words, a segment of " + std::to_string(document.segment_bytes) + " bytes)"
+                   : " (16-bit words, one 64 KiB segment)") +
               "\n" + "text:        " + std::to_string(document.text.size()) +
               " bytes (end-of-file line included)\n" +
               "lines:       " + std::to_string(document.line_count - 1) + " (and the end-of-file line)\n" +

@@ -20,12 +20,20 @@ extern "C" const std::uint8_t selfdoc_linux_x86_64_viewer[];
 extern "C" const std::uint8_t selfdoc_linux_x86_64_viewer_end[];
 extern "C" const std::uint8_t selfdoc_linux_arm64_viewer[];
 extern "C" const std::uint8_t selfdoc_linux_arm64_viewer_end[];
+extern "C" const std::uint8_t selfdoc_linux_x86_64_large_viewer[];
+extern "C" const std::uint8_t selfdoc_linux_x86_64_large_viewer_end[];
+extern "C" const std::uint8_t selfdoc_linux_arm64_large_viewer[];
+extern "C" const std::uint8_t selfdoc_linux_arm64_large_viewer_end[];
 extern "C" const std::uint8_t selfdoc_dos_viewer[];
 extern "C" const std::uint8_t selfdoc_dos_viewer_end[];
 extern "C" const std::uint8_t selfdoc_windows_viewer[];
 extern "C" const std::uint8_t selfdoc_windows_viewer_end[];
+extern "C" const std::uint8_t selfdoc_windows_large_viewer[];
+extern "C" const std::uint8_t selfdoc_windows_large_viewer_end[];
 extern "C" const std::uint8_t selfdoc_browser_module[];
 extern "C" const std::uint8_t selfdoc_browser_module_end[];
+extern "C" const std::uint8_t selfdoc_browser_large_module[];
+extern "C" const std::uint8_t selfdoc_browser_large_module_end[];
 extern "C" const std::uint8_t selfdoc_page_script[];
 extern "C" const std::uint8_t selfdoc_page_script_end[];
 extern "C" const std::uint8_t selfdoc_page_style[];
@@ -35,11 +43,11 @@ namespace selfdoc {
 namespace {
 
 constexpr const char* usage_text =
-    R"(Usage: mkselfdoc pack INPUT [-o OUTPUT] [--target TARGETS] [READING] [--strict] [--quiet]
-                     [--lang TAG]
-       mkselfdoc check INPUT [--target TARGETS] [READING] [--strict] [--quiet]
+    R"(Usage: mkselfdoc pack INPUT [-o OUTPUT] [--target TARGETS] [--layout LAYOUT] [READING] [--strict]
+                     [--quiet] [--lang TAG]
+       mkselfdoc check INPUT [--target TARGETS] [--layout LAYOUT] [READING] [--strict] [--quiet]
        mkselfdoc preview INPUT [--keys KEYS | --pages [-o DIR]] [--format FORMAT]
-                         [--print-fails WHY] [--target TARGET] [READING]
+                         [--print-fails WHY] [--target TARGET] [--layout LAYOUT] [READING]
        mkselfdoc unpack VIEWER [-o TEXT] [--encoding cp437|utf8]
        mkselfdoc info VIEWER
        mkselfdoc [COMMAND] --help | mkselfdoc --version
@@ -48,6 +56,9 @@ TARGET: host (the default: this machine's Linux viewer), linux-x86_64,
 linux-arm64, dos, windows, html; TARGETS: one, a comma list, or all.
 READING: [--title TEXT] [--encoding ENC] [--from FROM] [--tabs N|keep] [--wrap N]
 FORMAT: text, ansi, attrs, html, svg.
+LAYOUT: classic (one 64 KiB segment, 16-bit words) or large (a segment as
+large as the document, 32-bit words; not for dos); by default the
+classic one where the document fits it, else the large one.
 
 Commands:
   pack     write OUTPUT: a copy of the selfdoc viewer that shows INPUT.
@@ -81,8 +92,9 @@ Commands:
            (without its end-of-file line, with LF line ends) to TEXT or the
            standard output; to a terminal only with --encoding utf8, every
            control byte as its glyph.
-  info     print a packed viewer's or HTML page's target, title, text
-           length, line count, jump marks and the room left for a document.
+  info     print a packed viewer's or HTML page's target, title, layout,
+           text length, line count, jump marks and the room left for a
+           document.
 
 INPUT is a text file, or - for the standard input. LF and CR LF both end
 lines; one trailing Ctrl+Z byte is dropped. pack and unpack never replace
@@ -143,9 +155,15 @@ Targets carried_targets()
     CarriedViewers viewers;
     viewers.linux_x86_64 = carried(selfdoc_linux_x86_64_viewer, selfdoc_linux_x86_64_viewer_end);
     viewers.linux_arm64 = carried(selfdoc_linux_arm64_viewer, selfdoc_linux_arm64_viewer_end);
+    viewers.linux_x86_64_large =
+        carried(selfdoc_linux_x86_64_large_viewer, selfdoc_linux_x86_64_large_viewer_end);
+    viewers.linux_arm64_large =
+        carried(selfdoc_linux_arm64_large_viewer, selfdoc_linux_arm64_large_viewer_end);
     viewers.dos = carried(selfdoc_dos_viewer, selfdoc_dos_viewer_end);
     viewers.windows = carried(selfdoc_windows_viewer, selfdoc_windows_viewer_end);
+    viewers.windows_large = carried(selfdoc_windows_large_viewer, selfdoc_windows_large_viewer_end);
     viewers.html_module = carried(selfdoc_browser_module, selfdoc_browser_module_end);
+    viewers.html_large_module = carried(selfdoc_browser_large_module, selfdoc_browser_large_module_end);
     viewers.html_script = carried(selfdoc_page_script, selfdoc_page_script_end);
     viewers.html_style = carried(selfdoc_page_style, selfdoc_page_style_end);
     return built_in_targets(viewers, SELFDOC_HOST_TARGET);

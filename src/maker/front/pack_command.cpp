@@ -57,7 +57,10 @@ public:
         if (m_command.reporting.strict &&
             (prepared.value().findings.warnings() > 0 || findings.warnings() > 0))
             return refuse(Error::about(output, "not written: --strict makes every warning an error"));
-        const auto program = target.write(*prepared.value().image, options);
+        const PreparedDocument& document = prepared.value();
+        const auto program = document.layout == BlockLayout::large
+                                 ? target.write_large(document.large_image, options)
+                                 : target.write(*document.image, options);
         if (!program.ok())
             return refuse(*program.error());
         const OutputRules rules{.new_mode = target.executable() ? program_mode : data_mode,

@@ -131,9 +131,15 @@ int preview_command(const CommandArguments& args, const Targets& targets)
     const auto prepared = prepare_for_target(parsed.value().options, *target.value(), targets);
     if (!prepared.ok())
         return report(*prepared.error());
+    const PreparedDocument& document = prepared.value();
+    const bool large = document.layout == BlockLayout::large;
+    const std::size_t large_bytes = large ? large_segment_size(document.large_image.size()) : 0;
     if (pages)
-        return print_pages(preview_pages(*prepared.value().image), format, folder);
-    const PreviewEnd end = run_preview(*prepared.value().image, keys.value(), print_fails);
+        return print_pages(large ? large_preview_pages(document.large_image, large_bytes)
+                                 : preview_pages(*document.image),
+                           format, folder);
+    const PreviewEnd end = large ? run_large_preview(document.large_image, large_bytes, keys.value(), print_fails)
+                                 : run_preview(*document.image, keys.value(), print_fails);
     print_out(format.of(end.screen, end.running));
     return exit_ok;
 }

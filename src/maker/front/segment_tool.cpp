@@ -1,5 +1,6 @@
 // Build tool: packs the built-in manual into the source of the viewer's
 // segment section.
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -38,8 +39,14 @@ selfdoc::Result<std::vector<std::uint8_t>> read_input(const char* path)
 
 int run(int argc, char** argv)
 {
+    // --large: the segment of the large layout's viewers, 64 KiB of it.
+    const bool large = argc == 5 && std::string(argv[1]) == "--large";
+    if (large) {
+        --argc;
+        ++argv;
+    }
     if (argc != 4) {
-        std::fprintf(stderr, "usage: selfdoc_segment_tool TEXT TITLE OUTPUT.cpp\n");
+        std::fprintf(stderr, "usage: selfdoc_segment_tool [--large] TEXT TITLE OUTPUT.cpp\n");
         return 2;
     }
     const auto text = read_input(argv[1]);
@@ -58,8 +65,17 @@ int run(int argc, char** argv)
         return fail(error);
     }
     static selfdoc::SegmentImage image;
-    if (const auto built = selfdoc::build_segment(lines.value(), title_bytes, image); !built.ok())
+    if (large) {
+        const auto built = selfdoc::build_large_segment(lines.value(), title_bytes);
+        if (!built.ok())
+            return fail(argv[1], built.error()->reason);
+        if (built.value().size() > image.size())
+            return fail(argv[1], "larger than one 64 KiB segment");
+        image.fill(0);
+        std::copy(built.value().begin(), built.value().end(), image.begin());
+    } else if (const auto built = selfdoc::build_segment(lines.value(), title_bytes, image); !built.ok()) {
         return fail(argv[1], built.error()->reason);
+    }
 
     std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
     out << "// Generated from the built-in manual; do not edit.\n"

@@ -56,6 +56,8 @@ Targets::Targets(std::vector<std::unique_ptr<Target>> rows, std::string_view hos
     for (const auto& target : m_rows) {
         if (target->layout().ok())
             room = std::max(room, measure_block({}, target->layout().value()).room);
+        if (target->layout().ok() && target->large_layout().ok())
+            room = std::max(room, measure_block({}, target->layout().value(), large_block).room);
         m_program_read_limit = std::max(m_program_read_limit, target->largest_program());
     }
     m_document_read_limit = bytes_per_glyph * room + byte_order_mark_length;
@@ -110,15 +112,15 @@ const Target* Targets::claimed_by(Bytes program) const
 Targets built_in_targets(const CarriedViewers& viewers, std::string_view host_name)
 {
     std::vector<std::unique_ptr<Target>> rows;
-    rows.push_back(
-        linux_target(linux_x86_64_target, elf_machine_x86_64, viewers.linux_x86_64, x86_64_build_hint));
-    rows.push_back(
-        linux_target(linux_arm64_target, elf_machine_aarch64, viewers.linux_arm64, arm64_build_hint));
+    rows.push_back(linux_target(linux_x86_64_target, elf_machine_x86_64, viewers.linux_x86_64,
+                                viewers.linux_x86_64_large, x86_64_build_hint));
+    rows.push_back(linux_target(linux_arm64_target, elf_machine_aarch64, viewers.linux_arm64,
+                                viewers.linux_arm64_large, arm64_build_hint));
     // A Windows program starts with MZ too: it is told apart first.
-    rows.push_back(windows_target(viewers.windows));
+    rows.push_back(windows_target(viewers.windows, viewers.windows_large));
     rows.push_back(dos_target(viewers.dos));
-    rows.push_back(
-        html_target({viewers.html_module, text_of(viewers.html_script), text_of(viewers.html_style)}));
+    rows.push_back(html_target({viewers.html_module, viewers.html_large_module, text_of(viewers.html_script),
+                                text_of(viewers.html_style)}));
     return Targets(std::move(rows), host_name);
 }
 

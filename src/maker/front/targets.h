@@ -21,9 +21,13 @@ inline constexpr std::string_view host_target = "host";
 struct CarriedViewers {
     Bytes linux_x86_64; // the Linux terminal viewers
     Bytes linux_arm64;
-    Bytes dos;         // the DOS viewer's load module
-    Bytes windows;     // the Windows console viewer
+    Bytes linux_x86_64_large; // the large layout's
+    Bytes linux_arm64_large;
+    Bytes dos;     // the DOS viewer's load module
+    Bytes windows; // the Windows console viewer
+    Bytes windows_large;
     Bytes html_module; // the browser viewer's WebAssembly module
+    Bytes html_large_module;
     Bytes html_script; // and the script and style of its page
     Bytes html_style;
 };

@@ -12,6 +12,7 @@
 
 #include "maker/base/result.h"
 #include "maker/pipeline/encoding.h"
+#include "maker/codec/block_format.h"
 #include "maker/pipeline/findings.h"
 #include "maker/pipeline/input_formats.h"
 
@@ -28,6 +29,9 @@ struct DocumentOptions {
     // The most columns of a line, longer ones wrapped; none leaves them.
     std::optional<std::size_t> wrap_width;
     std::optional<std::string> lang; // an HTML page's language tag (pack --lang)
+    // The layout --layout forces; by default the classic one when the
+    // document fits it, else the large one where the program has it.
+    std::optional<BlockLayout> layout;
 };
 
 struct Document {

@@ -186,13 +186,13 @@ void lint_reach(Line line, std::size_t number, LineFindings& found)
                          "text from here on never shows: sideways scrolling reaches column 1021 at most"});
 }
 
-void lint_line(Line line, std::size_t number, Findings& findings)
+void lint_line(Line line, std::size_t number, bool every_line_by_number, Findings& findings)
 {
     LineFindings found;
     lint_drawing(line, number, found);
     lint_marks(line, number, found);
     lint_reach(line, number, found);
-    if (number == last_line_by_number + 1)
+    if (number == last_line_by_number + 1 && !every_line_by_number)
         found.push_back({number, 1,
                          "go to line takes four digits: this line and the ones after it cannot be reached by "
                          "number"});
@@ -204,14 +204,14 @@ void lint_line(Line line, std::size_t number, Findings& findings)
 
 } // namespace
 
-void lint_document(std::span<const std::uint8_t> lines, Findings& findings)
+void lint_document(std::span<const std::uint8_t> lines, Findings& findings, bool every_line_by_number)
 {
     std::size_t number = 1;
     std::size_t begin = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i] != byte_cr)
             continue;
-        lint_line(lines.subspan(begin, i - begin), number, findings);
+        lint_line(lines.subspan(begin, i - begin), number, every_line_by_number, findings);
         ++number;
         begin = i + 2;
         ++i;

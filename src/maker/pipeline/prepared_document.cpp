@@ -25,19 +25,31 @@ std::string default_title(const std::string& input)
 
 namespace {
 
-// A document the program has no room for, as its author counts it.
-std::optional<TooLarge> too_large(const Document& document, SegmentLayout layout)
+// A document the program has no room for in a layout, as its author counts it.
+std::optional<TooLarge> too_large(const Document& document, SegmentLayout layout, BlockLayout block)
 {
-    const BlockSizes sizes = measure_block(document.lines, layout);
+    const BlockSizes sizes = measure_block(document.lines, layout, format_of(block));
     if (sizes.block_bytes <= sizes.room)
         return std::nullopt;
     return TooLarge{document.file, document.input_bytes, document.input_lines,
                     false,         sizes.block_bytes,    sizes.room};
 }
 
+// The layout forced, or the classic one where the document fits it, else
+// the large one where the program has it.
+BlockLayout chosen_layout(const DocumentOptions& options, const Document& document, SegmentLayout layout,
+                          bool large)
+{
+    if (options.layout)
+        return *options.layout;
+    if (large && too_large(document, layout, BlockLayout::classic))
+        return BlockLayout::large;
+    return BlockLayout::classic;
+}
+
 } // namespace
 
-Result<PreparedDocument> prepare_document(const DocumentOptions& options, SegmentLayout layout,
+Result<PreparedDocument> prepare_document(const DocumentOptions& options, SegmentLayout layout, bool large,
                                           std::size_t read_limit, Findings* found_too_large)
 {
     Findings title_findings;
@@ -47,26 +59,36 @@ Result<PreparedDocument> prepare_document(const DocumentOptions& options, Segmen
     auto loaded = load_document(options, read_limit);
     if (const TooLarge* stopped = loaded.too_large()) {
         TooLarge named = *stopped;
-        named.room = measure_block({}, layout).room;
+        const bool wide = large && options.layout != BlockLayout::classic;
+        named.room = measure_block({}, layout, wide ? large_block : classic_block).room;
         return named;
     }
     if (!loaded.ok())
         return loaded.failure();
     const Document& document = loaded.value();
+    const BlockLayout block = chosen_layout(options, document, layout, large);
     PreparedDocument prepared;
     prepared.file = document.file;
+    prepared.layout = block;
     const auto check = [&](Findings& findings) {
         findings.append(title_findings);
         findings.append(document.findings);
-        lint_document(document.lines, findings);
+        lint_document(document.lines, findings, block == BlockLayout::large);
         note_view_effects(document.lines, findings);
     };
-    if (auto big = too_large(document, layout)) {
+    if (auto big = too_large(document, layout, block)) {
         if (found_too_large != nullptr)
             check(*found_too_large);
         return *big;
     }
     check(prepared.findings);
+    if (block == BlockLayout::large) {
+        auto built = build_large_segment(document.lines, title.value(), layout);
+        if (!built.ok())
+            return built.error()->in_file(document.file);
+        prepared.large_image = std::move(built.value());
+        return prepared;
+    }
     prepared.image = std::make_unique<SegmentImage>();
     const auto built = build_segment(document.lines, title.value(), *prepared.image, layout);
     if (!built.ok())

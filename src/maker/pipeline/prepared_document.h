@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "maker/base/result.h"
 #include "maker/codec/block_builder.h"
@@ -17,15 +18,18 @@ namespace selfdoc {
 struct PreparedDocument {
     std::string file; // as messages name the input
     Findings findings;
-    std::unique_ptr<SegmentImage> image;
+    BlockLayout layout = BlockLayout::classic;
+    std::unique_ptr<SegmentImage> image;   // the classic layout's segment
+    std::vector<std::uint8_t> large_image; // the large layout's, up to its block's end
 };
 
 // layout: where the program keeps the title row and the block, which says
-// the room. read_limit: the most bytes any document input can need.
+// the room. large: whether the program has the large layout too.
+// read_limit: the most bytes any document input can need.
 // found_too_large: where what the checks find goes when the document is
 // too large for the room (and was read whole), for a report of every
 // problem; none when not wanted.
-Result<PreparedDocument> prepare_document(const DocumentOptions& options, SegmentLayout layout,
+Result<PreparedDocument> prepare_document(const DocumentOptions& options, SegmentLayout layout, bool large,
                                           std::size_t read_limit, Findings* found_too_large = nullptr);
 
 // The title row a document gets when none is given: its file name, centred.

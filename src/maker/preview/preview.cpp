@@ -1,5 +1,6 @@
 #include "maker/preview/preview.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <memory>
@@ -65,24 +66,24 @@ std::string print_trouble_names()
     return names;
 }
 
-PreviewEnd run_preview(const SegmentImage& image, const std::vector<Key>& keys, FileTrouble print_fails)
+namespace {
+
+template <typename Words>
+PreviewEnd run_over(BasicSegment<Words>& segment, const std::vector<Key>& keys, FileTrouble print_fails)
 {
     auto pc = std::make_unique<MemoryPc>();
     pc->push_keys(keys);
     pc->fail_prints(print_fails);
-    auto copy = std::make_unique<SegmentImage>(image);
-    Segment segment(copy->data());
-    Viewer viewer(segment, *pc);
+    BasicViewer<Words> viewer(segment, *pc);
     run_viewer(viewer);
     return PreviewEnd{pc->screen(), viewer_running(viewer)};
 }
 
-std::vector<PcScreen> preview_pages(const SegmentImage& image)
+// Every page of the document, from the first to the last full page.
+template <typename Words> std::vector<PcScreen> pages_over(BasicSegment<Words>& segment)
 {
     auto pc = std::make_unique<MemoryPc>();
-    auto copy = std::make_unique<SegmentImage>(image);
-    Segment segment(copy->data());
-    Viewer viewer(segment, *pc);
+    BasicViewer<Words> viewer(segment, *pc);
     start_viewer(viewer);
     std::vector<PcScreen> pages{pc->screen()};
     const Key page_down = bios_key(press_of(PcKey::page_down));
@@ -94,6 +95,39 @@ std::vector<PcScreen> preview_pages(const SegmentImage& image)
         pages.push_back(pc->screen());
     }
     return pages;
+}
+
+} // namespace
+
+PreviewEnd run_preview(const SegmentImage& image, const std::vector<Key>& keys, FileTrouble print_fails)
+{
+    auto copy = std::make_unique<SegmentImage>(image);
+    Segment segment(copy->data());
+    return run_over(segment, keys, print_fails);
+}
+
+PreviewEnd run_large_preview(std::span<const std::uint8_t> image, std::size_t segment_bytes,
+                             const std::vector<Key>& keys, FileTrouble print_fails)
+{
+    std::vector<std::uint8_t> copy(segment_bytes, 0);
+    std::copy(image.begin(), image.end(), copy.begin());
+    LargeSegment segment(copy.data(), segment_bytes);
+    return run_over(segment, keys, print_fails);
+}
+
+std::vector<PcScreen> preview_pages(const SegmentImage& image)
+{
+    auto copy = std::make_unique<SegmentImage>(image);
+    Segment segment(copy->data());
+    return pages_over(segment);
+}
+
+std::vector<PcScreen> large_preview_pages(std::span<const std::uint8_t> image, std::size_t segment_bytes)
+{
+    std::vector<std::uint8_t> copy(segment_bytes, 0);
+    std::copy(image.begin(), image.end(), copy.begin());
+    LargeSegment segment(copy.data(), segment_bytes);
+    return pages_over(segment);
 }
 
 std::string format_screen(const PcScreen& screen, PreviewFormat format)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,10 +35,15 @@ struct PreviewEnd {
 // print fails with print_fails, unless it is none.
 PreviewEnd run_preview(const SegmentImage& image, const std::vector<Key>& keys,
                        FileTrouble print_fails = FileTrouble::none);
+// The same over a large segment image of the large layout's viewer, mapped
+// as segment_bytes (a power of two that holds it).
+PreviewEnd run_large_preview(std::span<const std::uint8_t> image, std::size_t segment_bytes,
+                             const std::vector<Key>& keys, FileTrouble print_fails = FileTrouble::none);
 
 // Every page of the document as the viewer shows it: the first screen,
 // then one PgDn after another until the last page shows.
 std::vector<PcScreen> preview_pages(const SegmentImage& image);
+std::vector<PcScreen> large_preview_pages(std::span<const std::uint8_t> image, std::size_t segment_bytes);
 
 std::string format_screen(const PcScreen& screen, PreviewFormat format);
 

@@ -54,8 +54,8 @@ int viewer_main(const char* program, char* const* environment)
         report(reason);
         return exit_no_terminal;
     }
-    Segment segment(viewer_segment);
-    Viewer viewer(segment, terminal);
+    BasicSegment<ProgramWords> segment = program_segment();
+    BasicViewer<ProgramWords> viewer(segment, terminal);
     start_viewer(viewer);
     while (viewer_running(viewer)) {
         terminal.set_command_awaited(viewer.waiting == Waiting::command);

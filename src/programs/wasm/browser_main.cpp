@@ -9,6 +9,7 @@
 #include "console/wasm/browser_console.h"
 #include "console/wasm/event_keys.h"
 #include "console/wasm/page_services.h"
+#include "document/viewer_segment.h"
 #include "rules/code_page_437.h"
 #include "state/segment.h"
 #include "state/viewer.h"
@@ -36,8 +37,23 @@ public:
     void close_output() override { page_close_output(); }
 };
 
-// The page writes the document's pieces here before the start.
+// The page writes the document's pieces here before the start. A large
+// layout's segment larger than this lies in memory the module grows.
 alignas(16) uint8_t segment_image[segment_size];
+uint8_t* segment_base = segment_image;
+#if SELFDOC_LARGE_LAYOUT && !SELFDOC_CLASSIC_LAYOUT
+size_t segment_length = segment_size;
+constexpr size_t wasm_page = 0x10000;
+#endif
+
+BasicSegment<ProgramWords> page_segment()
+{
+#if SELFDOC_LARGE_LAYOUT && !SELFDOC_CLASSIC_LAYOUT
+    return BasicSegment<ProgramWords>(segment_base, segment_length);
+#else
+    return BasicSegment<ProgramWords>(segment_base);
+#endif
+}
 // KeyboardEvent.code, written by the page before key_for_event.
 constexpr size_t event_code_capacity = 32;
 char event_code[event_code_capacity + 1];
@@ -45,9 +61,9 @@ char event_code[event_code_capacity + 1];
 // One run of the viewer, from its start to its quit.
 struct Session {
     PageImports page;
-    Segment segment{segment_image};
+    BasicSegment<ProgramWords> segment = page_segment();
     BrowserConsole console{page};
-    Viewer viewer{segment, console};
+    BasicViewer<ProgramWords> viewer{segment, console};
 };
 
 // The session in place, built anew by every start: the module has no heap.
@@ -71,7 +87,7 @@ BrowserConsole& browser_console()
     return session->console;
 }
 
-Viewer& browser_viewer()
+BasicViewer<ProgramWords>& browser_viewer()
 {
     return session->viewer;
 }
@@ -91,8 +107,26 @@ extern "C" {
 
 uint8_t* segment_bytes()
 {
-    return selfdoc::segment_image;
+    return selfdoc::segment_base;
 }
+
+#if SELFDOC_LARGE_LAYOUT && !SELFDOC_CLASSIC_LAYOUT
+// The large layout's segment of size bytes (a power of two), before the
+// first start: the module's own up to 64 KiB, memory grown once for a
+// larger one. 0 when the browser gives no more memory.
+uint8_t* reserve_segment(uint32_t size)
+{
+    using namespace selfdoc;
+    if (size <= segment_length)
+        return segment_base;
+    const size_t grown = __builtin_wasm_memory_grow(0, size / wasm_page);
+    if (grown == static_cast<size_t>(-1))
+        return nullptr;
+    segment_base = reinterpret_cast<uint8_t*>(grown * wasm_page);
+    segment_length = size;
+    return segment_base;
+}
+#endif
 
 // A new viewer on the segment the page has written: draws the first screen
 // on a blank one.
@@ -115,7 +149,7 @@ uint32_t waiting()
 // Hands the page the printed view of the document.
 void printed_view()
 {
-    const selfdoc::PrintedBytes printed = selfdoc::printed_bytes(selfdoc::browser_viewer());
+    const auto printed = selfdoc::printed_bytes(selfdoc::browser_viewer());
     selfdoc::browser_console().show_printed_view(printed.first, printed.count);
 }
 

@@ -396,8 +396,13 @@
   addEventListener("resize", fit);
 
   // Starts the viewer on a segment written anew: its first page.
+  // A large layout's page names its segment's size: the module finds room
+  // for it once, and each start writes it anew.
+  const segmentLength = Number(byId("viewer-module").dataset.segmentSize || segmentSize);
   const startViewer = () => {
-    const segment = new Uint8Array(viewer.memory.buffer, viewer.segment_bytes(), segmentSize);
+    const base = viewer.reserve_segment ? viewer.reserve_segment(segmentLength) : viewer.segment_bytes();
+    if (!base) throw new Error("no memory for a segment of " + segmentLength + " bytes");
+    const segment = new Uint8Array(viewer.memory.buffer, base, segmentLength);
     segment.fill(0);
     for (const piece of document.querySelectorAll("script.segment-piece"))
       segment.set(fromBase64(piece.textContent), Number(piece.dataset.address));

@@ -19,7 +19,8 @@ constexpr uint32_t exit_no_console = 1;
 
 // The title row's text as the console's title: its glyphs, without the
 // blanks that centre it.
-void title_of(const Segment& segment, wchar_t (&title)[title_text_length + 1])
+template <typename Words>
+void title_of(const BasicSegment<Words>& segment, wchar_t (&title)[title_text_length + 1])
 {
     const Address first = segment.layout().title_line + 1;
     size_t start = 0;
@@ -37,7 +38,7 @@ void title_of(const Segment& segment, wchar_t (&title)[title_text_length + 1])
 uint32_t windows_viewer_main()
 {
     name_notice(started_as(), "console window");
-    Segment segment(viewer_segment);
+    BasicSegment<ProgramWords> segment = program_segment();
     wchar_t title[title_text_length + 1] = {};
     title_of(segment, title);
     WindowsFiles::name_jobs(title);
@@ -47,7 +48,7 @@ uint32_t windows_viewer_main()
         report_error(reason);
         return exit_no_console;
     }
-    Viewer viewer(segment, console);
+    BasicViewer<ProgramWords> viewer(segment, console);
     run_viewer(viewer);
     console.finish();
     return 0;

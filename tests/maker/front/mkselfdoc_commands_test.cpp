@@ -97,7 +97,7 @@ TEST(Check, TheSizeFirstAndAHundredWarnings)
     for (int i = 0; i < 50000; ++i)
         slips += "~1 ";
     write_whole_file(dir.file("big.txt"), slips + "\n");
-    ProgramRun run = run_mkselfdoc("check --from selfdoc " + quoted(dir.file("big.txt")));
+    ProgramRun run = run_mkselfdoc("check --from selfdoc --layout classic " + quoted(dir.file("big.txt")));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1),
               dir.file("big.txt") +
@@ -106,8 +106,8 @@ TEST(Check, TheSizeFirstAndAHundredWarnings)
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 102) << run.err;
     EXPECT_NE(run.err.find("\n... and 49901 more warnings and 1 more note\n"), std::string::npos);
     // pack says the refusal alone.
-    run =
-        run_mkselfdoc("pack --from selfdoc " + quoted(dir.file("big.txt")) + " -o " + quoted(dir.file("v")));
+    run = run_mkselfdoc("pack --from selfdoc --layout classic " + quoted(dir.file("big.txt")) + " -o " +
+                        quoted(dir.file("v")));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 

@@ -110,7 +110,8 @@ TEST(Pack, ErrorsNameTheFileLeaveNothingAndExitWithOne)
          dir.path() + ": is a directory"},
         {"lone carriage return", quoted(dir.file("bad.txt")) + " -o " + quoted(dir.file("out")),
          dir.file("bad.txt") + ":2:2: a carriage return that does not end the line"},
-        {"document too large", quoted(dir.file("huge.txt")) + " -o " + quoted(dir.file("out")),
+        {"document too large",
+         quoted(dir.file("huge.txt")) + " --layout classic -o " + quoted(dir.file("out")),
          dir.file("huge.txt") + ": the document needs 60029 bytes of block for its 60001 bytes in 1 line, "
                                 "but the viewer has room "
                                 "for 58135\n"},
@@ -324,7 +325,7 @@ TEST(Pack, ADocumentTooLargeIsCountedAsItsAuthorCountsIt)
     };
     for (const auto& [name, reason] : cases) {
         const ProgramRun run =
-            run_mkselfdoc("pack " + quoted(dir.file(name)) + " -o " + quoted(dir.file("v")));
+            run_mkselfdoc("pack " + quoted(dir.file(name)) + " --layout classic -o " + quoted(dir.file("v")));
         EXPECT_EQ(run.status, 1) << name;
         EXPECT_EQ(run.err, "mkselfdoc: " + dir.file(name) + ": " + reason + "\n");
     }

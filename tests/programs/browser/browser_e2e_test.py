@@ -734,6 +734,21 @@ class Pictures(BrowserTest):
                                  len(root.findall("svg:text", ns)))
 
 
+class LargePages(BrowserTest):
+    """A document of 8.4 MB, in the large layout's page: End, go to line to
+    the last line, a search that wraps, a jump mark near the end."""
+
+    def test_an_eight_megabyte_changelog(self):
+        from large_e2e_test import changelog
+        text = changelog()
+        document = Document(text)
+        self.addCleanup(document.folder.cleanup)
+        self.assertIn("layout:      large", mkselfdoc("info", document.page).stdout.decode())
+        page = self.open(document)
+        self.type_script(page, document, "End n '" + str(text.count(bytes([10]))) + "' Enter "
+                                         "PPage f 'needle' Enter c Home F5 Down Right")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--engine", choices=("chromium", "firefox"), required=True)

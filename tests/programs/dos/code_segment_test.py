@@ -52,7 +52,7 @@ class CodeSegment(unittest.TestCase):
         self.assertGreater(len(instructions), 1000)
         self.assertIn("dos_main", self.sections)
         self.assertEqual(self.sections["dos_main"], ".code")
-        self.assertEqual(self.sections["_ZN7selfdoc13command_tableE"], ".data")
+        self.assertEqual(self.sections["_ZN7selfdoc16command_table_ofINS_12ClassicWordsEEE"], ".data")
 
     def test_no_memory_operand_names_the_code_segment(self):
         for line in self.listing:
@@ -76,9 +76,10 @@ class CodeSegment(unittest.TestCase):
                 continue
             checked += 1
             with self.subTest(instruction=instruction):
+                # The address is the source, an immediate, stored or passed on.
                 operands = instruction.split(None, 1)[1] if " " in instruction else ""
                 value = IMMEDIATE.match(operands + ",")
-                self.assertTrue(value and "(" not in operands, instruction)
+                self.assertTrue(value, instruction)
                 self.assertTrue(int(value.group(1), 16) in self.functions, instruction)
         self.assertGreater(checked, 0, "the prompts' finishing functions are handed on by address")
 

@@ -91,8 +91,9 @@ def type_boundary_blocks(load_module):
     def min_extra(file_length):
         return (code_paragraphs - 0x10 + 0x1000 - (file_length - 0x40 + 15) // 16) & 0xFF
 
+    # A block is 25 bytes (no line but the end-of-file one) or 29 and more.
     def first_block(condition):
-        return next(b for b in range(25, 0x10000) if condition(carried + b))
+        return next(b for b in range(25, 0x10000) if (b == 25 or b >= 29) and condition(carried + b))
 
     return {
         "last page 1Ah bytes": first_block(lambda n: n % 512 == 0x1A),

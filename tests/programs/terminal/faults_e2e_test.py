@@ -657,11 +657,12 @@ def markup_document():
 
 
 def packs(document, encoding="cp437"):
+    """Whether the document fits the classic layout's one segment."""
     with tempfile.NamedTemporaryFile(prefix="selfdoc-fit-") as f:
         f.write(document)
         f.flush()
-        return subprocess.run([e2e_support.PROGRAMS["mkselfdoc"], "check", f.name, "--encoding", encoding]
-                              + e2e_support.AS_WRITTEN,
+        return subprocess.run([e2e_support.PROGRAMS["mkselfdoc"], "check", f.name, "--encoding", encoding,
+                               "--layout", "classic"] + e2e_support.AS_WRITTEN,
                               capture_output=True).returncode == 0
 
 

@@ -478,6 +478,35 @@ class WindowsProgramFile(unittest.TestCase):
             self.assertNotIn(f" {name} ", sections)
 
 
+class LargeUnderWine(WineHarness):
+    """A document of 8.4 MB in the large layout's Windows program: End, go
+    to line to the last line, a search that wraps, a jump mark near the
+    end, and print, in pieces, to a file."""
+
+    def test_an_eight_megabyte_document(self):
+        from large_e2e_test import changelog  # noqa: E402 (beside the terminal runs)
+        document = changelog()
+        self.start(document)
+        info = subprocess.run([ARGS.mkselfdoc, "info", self.program], check=True, capture_output=True,
+                              text=True).stdout
+        self.assertIn("layout:      large", info)
+        self.assert_screen_is_preview(timeout=60.0)
+        self.step("End")
+        last_line = document.count(b"\n")
+        self.step("n", f"'{last_line}'", "Enter")
+        self.step("PPage", "f", "'needle'", "Enter")
+        self.step("c")
+        self.step("Home", "F5")
+        self.step("t", "End", "'big.txt'", "Enter")
+        expected = document.replace(b"\n", b"\r\n") + b"        \x1a\r\n"
+        target = os.path.join(self.dir, "big.txt")
+        deadline = time.time() + 30
+        while time.time() < deadline and (not os.path.exists(target) or os.path.getsize(target) < len(expected)):
+            time.sleep(0.2)
+        with open(target, "rb") as f:
+            self.assertTrue(f.read() == expected, "the printed file is the document")
+
+
 def main():
     global ARGS
     parser = argparse.ArgumentParser()

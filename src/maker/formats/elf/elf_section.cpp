@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "document/viewer_segment.h"
+#include "maker/codec/block_format.h"
+#include "maker/codec/packed_viewer.h"
 #include "state/segment.h"
 
 namespace selfdoc {
@@ -152,10 +154,11 @@ Result<SectionPlace> check_segment_section(std::span<const std::uint8_t> executa
 {
     if (section.sh_type != SHT_PROGBITS)
         return damaged("its document section holds no bytes of the file (it is not PROGBITS)");
-    if (section.sh_size != segment_size)
-        return damaged("its document section has " + std::to_string(section.sh_size) + " bytes, not " +
-                       std::to_string(segment_size));
-    const Elf64_Phdr* loaded = mapping(loads, section.sh_addr, segment_size);
+    // Either layout's segment holds its fixed places up to the signature.
+    const std::size_t least = signature_address + signature_length;
+    if (section.sh_size < least || section.sh_size > largest_large_segment)
+        return damaged("its document section has " + std::to_string(section.sh_size) + " bytes");
+    const Elf64_Phdr* loaded = mapping(loads, section.sh_addr, section.sh_size);
     if (loaded == nullptr)
         return damaged("no loaded segment maps its document section (at " + hex(section.sh_addr) +
                        ") from the file");
@@ -163,10 +166,42 @@ Result<SectionPlace> check_segment_section(std::span<const std::uint8_t> executa
     if (offset != section.sh_offset)
         return damaged("its section table places the document section at offset " + hex(section.sh_offset) +
                        ", but the program maps it from offset " + hex(offset));
-    const auto* signature = executable.data() + offset + signature_address;
+    const auto bytes = executable.subspan(offset, section.sh_size);
+    SectionPlace place{offset, section.sh_size};
+    if (is_large_segment(bytes)) {
+        place.large = true;
+        place.mapped = loaded->p_memsz - (section.sh_addr - loaded->p_vaddr);
+        return place;
+    }
+    const auto* signature = bytes.data() + signature_address;
     if (!std::equal(signature, signature + signature_length, segment_signature))
         return Error::because("the document section carries no selfdoc segment");
-    return SectionPlace{offset, segment_size};
+    if (section.sh_size != segment_size)
+        return damaged("its document section has " + std::to_string(section.sh_size) + " bytes, not " +
+                       std::to_string(segment_size));
+    return place;
+}
+
+// The file offsets of the headers a large program's segment is named by:
+// its section's, and the program header that maps it alone, from a page.
+Result<Done> find_large_headers(std::span<const std::uint8_t> executable, const Elf64_Ehdr& header,
+                                const std::vector<Elf64_Shdr>& sections, SectionPlace& place)
+{
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        if (sections[i].sh_offset == place.offset && sections[i].sh_size == place.size &&
+            sections[i].sh_type == SHT_PROGBITS)
+            place.section_header = header.e_shoff + i * sizeof(Elf64_Shdr);
+    }
+    for (std::size_t i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment{};
+        const std::size_t at = header.e_phoff + i * sizeof(Elf64_Phdr);
+        std::memcpy(&segment, executable.data() + at, sizeof segment);
+        if (segment.p_type == PT_LOAD && segment.p_offset == place.offset && segment.p_filesz == place.size)
+            place.program_header = at;
+    }
+    if (place.section_header == 0 || place.program_header == 0)
+        return damaged("its large segment is not mapped alone by a loaded segment of its own");
+    return Done{};
 }
 
 } // namespace
@@ -197,7 +232,38 @@ Result<SectionPlace> find_segment_section(std::span<const std::uint8_t> executab
     const auto section = find_named(executable, header.value(), sections);
     if (!section.ok())
         return section.failure();
-    return check_segment_section(executable, loads.value(), *section.value());
+    auto place = check_segment_section(executable, loads.value(), *section.value());
+    if (!place.ok() || !place.value().large)
+        return place;
+    if (const auto headers = find_large_headers(executable, header.value(), sections, place.value());
+        !headers.ok())
+        return headers.failure();
+    return place;
+}
+
+std::vector<std::uint8_t> make_large_elf_program(std::span<const std::uint8_t> viewer, SectionPlace place,
+                                                 std::span<const std::uint8_t> image,
+                                                 std::size_t segment_bytes)
+{
+    constexpr std::size_t page = 0x1000;
+    std::vector<std::uint8_t> program(viewer.begin(), viewer.end());
+    // The carried viewer's own segment stays in the file, unmapped and blank.
+    std::fill_n(program.begin() + static_cast<std::ptrdiff_t>(place.offset), place.size, 0);
+    const std::size_t offset = (program.size() + page - 1) / page * page;
+    program.resize(offset, 0);
+    program.insert(program.end(), image.begin(), image.end());
+    Elf64_Phdr segment{};
+    std::memcpy(&segment, program.data() + place.program_header, sizeof segment);
+    segment.p_offset = offset;
+    segment.p_filesz = image.size();
+    segment.p_memsz = segment_bytes;
+    std::memcpy(program.data() + place.program_header, &segment, sizeof segment);
+    Elf64_Shdr section{};
+    std::memcpy(&section, program.data() + place.section_header, sizeof section);
+    section.sh_offset = offset;
+    section.sh_size = image.size();
+    std::memcpy(program.data() + place.section_header, &section, sizeof section);
+    return program;
 }
 
 } // namespace selfdoc

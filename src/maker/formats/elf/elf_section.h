@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "maker/base/result.h"
 #include "maker/formats/section_place.h"
@@ -28,6 +29,15 @@ bool is_elf_file_for(std::span<const std::uint8_t> bytes, std::uint16_t machine)
 // section table gives; every table in the file, every loaded segment inside
 // it, the entry point in mapped code, the segment's size and signature.
 // The error names no file.
+// A large layout's section may have any size a large segment image has; its
+// place then says the program header and section header that map it.
 Result<SectionPlace> find_segment_section(std::span<const std::uint8_t> executable);
+
+// A copy of a large layout's viewer with image as its segment: the image
+// behind the file's end from a page on, its program header mapping it
+// with segment_bytes in memory, its section header naming it.
+std::vector<std::uint8_t> make_large_elf_program(std::span<const std::uint8_t> viewer, SectionPlace place,
+                                                 std::span<const std::uint8_t> image,
+                                                 std::size_t segment_bytes);
 
 } // namespace selfdoc

@@ -12,8 +12,9 @@ namespace selfdoc {
 
 // name: as --target names it; machine: the ELF machine number; carried:
 // the stripped viewer, empty when mkselfdoc was built without it, and then
-// missing says how to build it.
+// missing says how to build it; carried_large: the large layout's viewer,
+// or empty.
 std::unique_ptr<Target> linux_target(std::string_view name, std::uint16_t machine, Bytes carried,
-                                     std::string_view missing);
+                                     Bytes carried_large, std::string_view missing);
 
 } // namespace selfdoc

@@ -21,7 +21,13 @@ Result<PackedDocument> read_host_program(std::span<const std::uint8_t> program)
     const auto place = find_segment_section(program);
     if (!place.ok())
         return place.failure();
-    return read_segment(program.subspan(place.value().offset, place.value().size));
+    auto document = read_segment(program.subspan(place.value().offset, place.value().size));
+    if (document.ok() && document.value().layout == BlockLayout::large &&
+        document.value().segment_bytes > place.value().mapped)
+        return Error::because("is a damaged ELF program: its large segment of " +
+                              std::to_string(document.value().segment_bytes) + " bytes is mapped for " +
+                              std::to_string(place.value().mapped) + " only");
+    return document;
 }
 
 } // namespace selfdoc

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdio>
 
+#include "maker/codec/packed_viewer.h"
 #include "maker/codec/segment_view.h"
 #include "maker/pipeline/encoding.h"
 #include "maker/web/base64.h"
@@ -15,7 +16,7 @@ namespace selfdoc {
 
 namespace {
 
-constexpr std::string_view module_open = R"(<script type="application/wasm" id="viewer-module">)";
+constexpr std::string_view module_open = R"(<script type="application/wasm" id="viewer-module")";
 constexpr std::string_view piece_open =
     R"(<script type="application/octet-stream" class="segment-piece" data-address=")";
 constexpr std::string_view script_close = "</script>";
@@ -32,15 +33,15 @@ std::string hash_source(std::string_view text)
     return "'sha256-" + base64_encoded(digest) + "'";
 }
 
-std::string hex_address(Address address)
+std::string hex_address(std::size_t address)
 {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%04X", address);
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%04zX", address);
     return text;
 }
 
 // The title row's text without the blanks around it, as the page's title.
-std::string page_title(const SegmentImage& image)
+std::string page_title(std::span<const std::uint8_t> image)
 {
     const std::string title = shown_title({image.begin() + title_line_address + 1, title_text_length});
     return title.empty() ? "selfdoc" : html_escaped(title);
@@ -54,22 +55,25 @@ std::string piece_element(const SegmentPiece& piece)
 
 } // namespace
 
-std::vector<SegmentPiece> used_pieces(const SegmentImage& image)
+std::vector<SegmentPiece> used_pieces(std::span<const std::uint8_t> image)
 {
     const auto piece = [&image](std::size_t address, std::size_t length) {
-        const std::size_t end = std::min(address + length, segment_size);
-        return SegmentPiece{static_cast<Address>(address),
+        const std::size_t end = std::min(address + length, image.size());
+        return SegmentPiece{address,
                             {image.begin() + static_cast<std::ptrdiff_t>(address),
                              image.begin() + static_cast<std::ptrdiff_t>(end)}};
     };
-    const auto view = SegmentView::read(image);
+    const bool large = is_large_segment(image);
+    const auto view = SegmentView::read(image, {}, large ? large_block : classic_block);
     assert(view.ok());
     const std::size_t block = view.value().block().size();
-    return {piece(signature_address, signature_length), piece(title_line_address, title_line_length),
+    const std::size_t signature =
+        large ? segment_size_address + large_block.word_bytes - signature_address : signature_length;
+    return {piece(signature_address, signature), piece(title_line_address, title_line_length),
             piece(block_address, block)};
 }
 
-std::string html_page(const SegmentImage& image, const PageParts& parts, std::string_view lang)
+std::string html_page(std::span<const std::uint8_t> image, const PageParts& parts, std::string_view lang)
 {
     const std::string style = std::string(parts.style) + palette_rules();
     const std::string title = page_title(image);
@@ -97,7 +101,11 @@ std::string html_page(const SegmentImage& image, const PageParts& parts, std::st
     page += "<pre id=\"printed\"></pre>\n";
     page += "<noscript><p>This document is shown by a viewer that needs JavaScript and "
             "WebAssembly.</p></noscript>\n</main>\n";
-    page += std::string(module_open) + base64_encoded(parts.module) + std::string(script_close) + "\n";
+    const bool large = is_large_segment(image);
+    const std::string segment_words =
+        large ? " data-segment-size=\"" + std::to_string(large_segment_bytes(image).value()) + "\"" : "";
+    page += std::string(module_open) + segment_words + ">" +
+            base64_encoded(large ? parts.large_module : parts.module) + std::string(script_close) + "\n";
     for (const SegmentPiece& piece : used_pieces(image))
         page += piece_element(piece);
     page += "<script>" + std::string(parts.script) + "</script>\n</body>\n</html>\n";

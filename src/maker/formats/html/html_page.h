@@ -20,14 +20,15 @@ namespace selfdoc {
 
 // What every page holds besides its document, as mkselfdoc carries it.
 struct PageParts {
-    std::span<const std::uint8_t> module; // the viewer's WebAssembly module
-    std::string_view script;              // the page's script
-    std::string_view style;               // the page's style sheet, before the palette's rules
+    std::span<const std::uint8_t> module;       // the viewer's WebAssembly module
+    std::span<const std::uint8_t> large_module; // the large layout's, or empty
+    std::string_view script;                    // the page's script
+    std::string_view style;                     // the page's style sheet, before the palette's rules
 };
 
 // A piece of a segment image: the bytes from an address on.
 struct SegmentPiece {
-    Address address = 0;
+    std::size_t address = 0;
     std::vector<std::uint8_t> bytes;
 };
 
@@ -35,13 +36,16 @@ struct SegmentPiece {
 // document block up to the end of its line table, at the places the host
 // viewer keeps them (the browser viewer keeps them there too). Every other
 // byte of a segment image is 0.
-std::vector<SegmentPiece> used_pieces(const SegmentImage& image);
+// A large layout's image (up to the end of its block) gives the same
+// pieces, its signature's with the size word behind it.
+std::vector<SegmentPiece> used_pieces(std::span<const std::uint8_t> image);
 
 // The language a page says its text is in when its author names none.
 inline constexpr std::string_view default_page_lang = "en";
 
-// The page that shows image; lang is its language tag.
-std::string html_page(const SegmentImage& image, const PageParts& parts,
+// The page that shows image, of either layout (a large one's page holds the
+// large layout's module, told the segment's size); lang is its language tag.
+std::string html_page(std::span<const std::uint8_t> image, const PageParts& parts,
                       std::string_view lang = default_page_lang);
 
 // Whether bytes begin as an HTML document does (with its doctype).
@@ -55,5 +59,9 @@ bool is_html_page(std::span<const std::uint8_t> bytes);
 // the signature must be there. The error names no file, and the place in
 // the page where it can; image is then in no particular state.
 Result<Done> read_html_page(std::span<const std::uint8_t> page, SegmentImage& image);
+
+// The same for either layout: the classic one's 64 KiB, a large one's image
+// up to the end of its last piece.
+Result<std::vector<std::uint8_t>> read_html_segment(std::span<const std::uint8_t> page);
 
 } // namespace selfdoc

@@ -1,6 +1,9 @@
 #include "maker/formats/html/html_target.h"
 
+#include <algorithm>
 #include <memory>
+
+#include "maker/codec/block_format.h"
 
 namespace selfdoc {
 
@@ -40,20 +43,37 @@ public:
             html_page(image, m_parts, options.lang.value_or(std::string(default_page_lang)));
         return std::vector<std::uint8_t>(page.begin(), page.end());
     }
+    [[nodiscard]] Result<Done> large_layout() const override
+    {
+        if (m_parts.large_module.empty())
+            return Error::because(missing);
+        return Done{};
+    }
+    [[nodiscard]] Result<std::vector<std::uint8_t>> write_large(Bytes image,
+                                                                const DocumentOptions& options) const override
+    {
+        if (const auto large = large_layout(); !large.ok())
+            return large.failure();
+        const std::string page =
+            html_page(image, m_parts, options.lang.value_or(std::string(default_page_lang)));
+        return std::vector<std::uint8_t>(page.begin(), page.end());
+    }
     // The module and the fullest segment in base64, with the rest of the page.
     [[nodiscard]] std::size_t largest_program() const override
     {
         if (!m_layout.ok())
             return 0;
-        return (m_parts.module.size() + segment_size) / 3 * 4 + page_words;
+        const std::size_t classic = (m_parts.module.size() + segment_size) / 3 * 4;
+        const std::size_t large = (m_parts.large_module.size() + largest_large_segment) / 3 * 4;
+        return (m_parts.large_module.empty() ? classic : std::max(classic, large)) + page_words;
     }
     [[nodiscard]] bool claims(Bytes program) const override { return is_html_page(program); }
     [[nodiscard]] Result<PackedDocument> read(Bytes program) const override
     {
-        auto image = std::make_unique<SegmentImage>();
-        if (const auto placed = read_html_page(program, *image); !placed.ok())
-            return placed.failure();
-        return read_segment(*image);
+        const auto image = read_html_segment(program);
+        if (!image.ok())
+            return image.failure();
+        return read_segment(image.value());
     }
 
 private:

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "maker/codec/block_format.h"
 #include "maker/formats/html/content_policy.h"
 #include "maker/formats/html/html_page.h"
 #include "maker/formats/html/page_elements.h"
@@ -27,7 +28,7 @@ constexpr std::string_view viewer_exports[] = {
 
 std::string hex_address(std::size_t address)
 {
-    char text[8];
+    char text[24];
     std::snprintf(text, sizeof text, "0x%04zX", address);
     return text;
 }
@@ -265,11 +266,31 @@ Result<Done> check_module(const PageElements& elements, const PageElement& scrip
     return Done{};
 }
 
+// The segment's size as the page's script takes it: the viewer module's
+// data-segment-size, which a large layout's page names, or 64 KiB.
+Result<std::size_t> segment_length(const PageElements& elements)
+{
+    const std::string* written =
+        elements.with_id.empty() ? nullptr : elements.with_id.front().attribute("data-segment-size");
+    if (written == nullptr)
+        return segment_size;
+    const double size = script_number(*written);
+    if (std::isnan(size) || size < static_cast<double>(segment_size) ||
+        size > static_cast<double>(largest_large_segment))
+        return damaged(elements.with_id.front(),
+                       "its viewer module's data-segment-size \"" + *written + "\" is no segment's size");
+    return static_cast<std::size_t>(size);
+}
+
 // The segment the page's script builds: every segment piece's bytes at its
 // address, in the order the document holds them.
-Result<Done> place_pieces(const PageElements& elements, SegmentImage& image)
+Result<std::vector<std::uint8_t>> place_pieces(const PageElements& elements)
 {
-    image.fill(0);
+    const auto length = segment_length(elements);
+    if (!length.ok())
+        return length.failure();
+    std::vector<std::uint8_t> image(length.value(), 0);
+    const auto size = static_cast<double>(image.size());
     std::size_t placed = 0;
     for (const PageElement& piece : elements.scripts) {
         if (!piece.has_class(piece_class, elements.quirks))
@@ -282,13 +303,13 @@ Result<Done> place_pieces(const PageElements& elements, SegmentImage& image)
         if (!address)
             return damaged(piece, "a segment piece's data-address \"" + written +
                                       "\" is no offset into the segment");
-        const std::string where = *address < segment_size
-                                      ? "the segment piece at " + hex_address(static_cast<Address>(*address))
-                                      : "the segment piece at data-address \"" + written + "\"";
+        const std::string where =
+            *address < size ? "the segment piece at " + hex_address(static_cast<std::size_t>(*address))
+                            : "the segment piece at data-address \"" + written + "\"";
         std::vector<std::uint8_t> bytes;
         if (!script_base64(piece.text, bytes))
             return damaged(piece, where + " is not base64");
-        if (*address + static_cast<double>(bytes.size()) > segment_size)
+        if (*address + static_cast<double>(bytes.size()) > size)
             return damaged(piece, where + " (" + std::to_string(bytes.size()) +
                                       " bytes) runs past the segment's end");
         std::copy(bytes.begin(), bytes.end(), image.begin() + static_cast<std::ptrdiff_t>(*address));
@@ -296,15 +317,17 @@ Result<Done> place_pieces(const PageElements& elements, SegmentImage& image)
     }
     if (placed == 0)
         return damaged("it holds no segment pieces");
-    if (!std::equal(segment_signature, segment_signature + signature_length,
-                    image.begin() + signature_address))
+    const auto carries = [&image](const char* signature) {
+        return std::equal(signature, signature + signature_length, image.begin() + signature_address);
+    };
+    if (!carries(segment_signature) && !carries(large_segment_signature))
         return damaged("its segment carries no selfdoc signature");
-    return Done{};
+    return image;
 }
 
 } // namespace
 
-Result<Done> read_html_page(std::span<const std::uint8_t> bytes, SegmentImage& image)
+Result<std::vector<std::uint8_t>> read_html_segment(std::span<const std::uint8_t> bytes)
 {
     const std::string_view page(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     const PageElements elements = page_elements(page, module_id);
@@ -320,7 +343,18 @@ Result<Done> read_html_page(std::span<const std::uint8_t> bytes, SegmentImage& i
         return script.failure();
     if (const auto module = check_module(elements, *script.value()); !module.ok())
         return module.failure();
-    return place_pieces(elements, image);
+    return place_pieces(elements);
+}
+
+Result<Done> read_html_page(std::span<const std::uint8_t> bytes, SegmentImage& image)
+{
+    const auto segment = read_html_segment(bytes);
+    if (!segment.ok())
+        return segment.failure();
+    if (segment.value().size() != segment_size)
+        return damaged("it holds a large layout's segment");
+    std::copy(segment.value().begin(), segment.value().end(), image.begin());
+    return Done{};
 }
 
 } // namespace selfdoc

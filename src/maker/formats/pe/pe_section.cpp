@@ -7,6 +7,7 @@
 
 #include "document/viewer_segment.h"
 #include "maker/base/little_endian.h"
+#include "maker/codec/packed_viewer.h"
 #include "state/segment.h"
 
 namespace selfdoc {
@@ -160,7 +161,85 @@ Result<SectionHeader> find_section(std::span<const std::uint8_t> program, std::s
     return section;
 }
 
+constexpr std::size_t optional_section_alignment = 32;
+constexpr std::size_t optional_file_alignment = 36;
+constexpr std::size_t section_virtual_size = 8;
+constexpr std::size_t section_raw_size = 16;
+
+// The header of the section whose bytes begin at raw_offset.
+std::size_t header_of(std::span<const std::uint8_t> program, std::size_t table, std::size_t count,
+                      std::uint32_t raw_offset)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = table + i * section_header_size;
+        if (names_segment_section(program, at) && section_at(program, at).raw_offset == raw_offset)
+            return at;
+    }
+    return 0;
+}
+
+// A large layout's segment section: its bytes a large image that holds its
+// block, as much of it in memory as its size word says, inside the image.
+Result<PeSegment> large_segment(std::span<const std::uint8_t> program, std::size_t table, std::size_t count,
+                                std::size_t optional, const SectionHeader& section)
+{
+    const auto bytes = program.subspan(section.raw_offset, section.raw_size);
+    const auto size = large_segment_bytes(bytes);
+    if (!size.ok())
+        return damaged("its document section: " + size.error()->reason);
+    if (section.virtual_size < size.value())
+        return damaged("its large segment of " + std::to_string(size.value()) + " bytes is mapped for " +
+                       std::to_string(section.virtual_size) + " only");
+    const std::size_t checksum_offset = optional + optional_checksum;
+    const std::uint32_t checksum = dword_at(program, checksum_offset);
+    if (checksum != 0 && checksum != pe_checksum(program, checksum_offset))
+        return damaged("the PE checksum does not match the file (the program is damaged)");
+    PeSegment place;
+    place.section = SectionPlace{section.raw_offset,
+                                 section.raw_size,
+                                 true,
+                                 section.virtual_size,
+                                 0,
+                                 header_of(program, table, count, section.raw_offset)};
+    place.checksum_offset = checksum_offset;
+    place.image_size_offset = optional + optional_size_of_image;
+    place.section_alignment = dword_at(program, optional + optional_section_alignment);
+    place.file_alignment = dword_at(program, optional + optional_file_alignment);
+    bool last = std::uint64_t{section.raw_offset} + section.raw_size == program.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const SectionHeader other = section_at(program, table + i * section_header_size);
+        last = last && other.virtual_address <= section.virtual_address;
+    }
+    place.last = last;
+    return place;
+}
+
+std::size_t aligned(std::size_t value, std::size_t alignment)
+{
+    return alignment == 0 ? value : (value + alignment - 1) / alignment * alignment;
+}
+
 } // namespace
+
+std::vector<std::uint8_t> make_large_pe_program(std::span<const std::uint8_t> carried, const PeSegment& place,
+                                                std::span<const std::uint8_t> image,
+                                                std::size_t segment_bytes)
+{
+    const SectionPlace& section = place.section;
+    std::vector<std::uint8_t> program(carried.begin(),
+                                      carried.begin() + static_cast<std::ptrdiff_t>(section.offset));
+    program.insert(program.end(), image.begin(), image.end());
+    program.resize(section.offset + aligned(image.size(), place.file_alignment), 0);
+    const std::uint32_t address = dword_at(program, section.section_header + 12);
+    put_dword(program, section.section_header + section_virtual_size,
+              static_cast<std::uint32_t>(segment_bytes));
+    put_dword(program, section.section_header + section_raw_size,
+              static_cast<std::uint32_t>(program.size() - section.offset));
+    put_dword(program, place.image_size_offset,
+              static_cast<std::uint32_t>(aligned(address + segment_bytes, place.section_alignment)));
+    put_dword(program, place.checksum_offset, pe_checksum(program, place.checksum_offset));
+    return program;
+}
 
 bool claims_pe_program(std::span<const std::uint8_t> bytes)
 {
@@ -198,6 +277,9 @@ Result<PeSegment> find_pe_segment(std::span<const std::uint8_t> program)
     if (!found.ok())
         return found.failure();
     const SectionHeader& section = found.value();
+    if (inside(program, section.raw_offset, section.raw_size) &&
+        is_large_segment(program.subspan(section.raw_offset, section.raw_size)))
+        return large_segment(program, table, section_count, optional, section);
     if (section.virtual_size != segment_size || section.raw_size < segment_size ||
         !inside(program, section.raw_offset, segment_size))
         return damaged("the document section has the wrong size or place");

@@ -9,6 +9,6 @@
 namespace selfdoc {
 
 // carried: the stripped Windows viewer, empty when mkselfdoc was built without it.
-std::unique_ptr<Target> windows_target(Bytes carried);
+std::unique_ptr<Target> windows_target(Bytes carried, Bytes carried_large = {});
 
 } // namespace selfdoc

@@ -80,7 +80,7 @@ std::vector<std::uint8_t> viewer_module(std::vector<std::uint8_t> body = {0x0B},
 }
 
 const std::vector<std::uint8_t> module = viewer_module();
-const PageParts parts{module, "start();", "body{margin:0}"};
+const PageParts parts{module, {}, "start();", "body{margin:0}"};
 
 std::vector<std::uint8_t> bytes_of(const std::string& text)
 {

@@ -284,12 +284,13 @@ TEST_F(WindowsProgram, PackInfoAndUnpackFromTheCommandLine)
         EXPECT_EQ(run.out, "") << command;
     }
 
-    // A document too large names the room a Windows program has.
+    // A document too large for the classic layout names the room a Windows
+    // program has there.
     std::string large;
     while (large.size() < 60000)
         large += "a line of forty characters, give or take\n";
     write_whole_file(dir.file("large.txt"), large);
-    run = run_mkselfdoc("pack " + quoted(dir.file("large.txt")) + " --target windows -o " +
+    run = run_mkselfdoc("pack " + quoted(dir.file("large.txt")) + " --target windows --layout classic -o " +
                         quoted(dir.file("LARGE.EXE")));
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("room for 58135"), std::string::npos) << run.err;
