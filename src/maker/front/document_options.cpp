@@ -6,7 +6,7 @@ Result<DocumentCommand> parse_document_command(const std::vector<std::string>& a
                                                std::set<std::string> valued,
                                                const std::map<std::string, std::string>& aliases)
 {
-    valued.insert({"--title", "--encoding"});
+    valued.insert({"--title", "--encoding", "--from"});
     auto parsed = parse_arguments(args, valued, aliases);
     if (!parsed.ok())
         return parsed.failure();
@@ -21,6 +21,12 @@ Result<DocumentCommand> parse_document_command(const std::vector<std::string>& a
         if (!encoding)
             return Error::because("unknown encoding " + *name + " (auto, utf8 or cp437)");
         command.options.encoding = *encoding;
+    }
+    if (const auto name = command.arguments.value("--from")) {
+        const auto format = parse_input_format(*name);
+        if (!format)
+            return Error::because("unknown input format " + *name + " (auto, selfdoc, terminal or markdown)");
+        command.options.format = *format;
     }
     return command;
 }

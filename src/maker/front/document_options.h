@@ -1,5 +1,6 @@
 // The command line of a command that reads a document (pack, check,
-// preview): one INPUT, --title and --encoding, and the command's own options.
+// preview): one INPUT, --title, --encoding and --from, and the command's own
+// options.
 #pragma once
 
 #include <map>

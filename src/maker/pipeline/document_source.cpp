@@ -4,6 +4,7 @@
 
 #include "maker/codec/document_text.h"
 #include "maker/files/file_bytes.h"
+#include "maker/pipeline/converted_input.h"
 #include "state/segment.h"
 
 namespace selfdoc {
@@ -18,14 +19,17 @@ Error in_file(const Error& error, const std::string& file)
     return located;
 }
 
-std::size_t count_lines(const std::vector<std::uint8_t>& lines)
+// Lines as the author counts them: a last line without a line end counts.
+std::size_t count_lines(std::span<const std::uint8_t> text)
 {
-    return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), 0x0A));
+    const auto ends = static_cast<std::size_t>(std::count(text.begin(), text.end(), 0x0A));
+    return ends + (text.empty() || text.back() == 0x0A ? 0 : 1);
 }
 
 } // namespace
 
-Result<Document> load_document(const std::string& path, Encoding encoding, std::size_t read_limit)
+Result<Document> load_document(const std::string& path, InputFormat format, Encoding encoding,
+                               std::size_t read_limit)
 {
     const std::string file = file_display_name(path);
     auto input = read_file_bytes(path, read_limit);
@@ -35,18 +39,22 @@ Result<Document> load_document(const std::string& path, Encoding encoding, std::
     if (bytes.size() > read_limit)
         return TooLarge{file, read_limit, 0, true, 0, 0};
     // Only a byte 0x1A in the file ends it; a transcoded arrow is text.
-    const auto transcoded = to_cp437(without_end_of_file_byte(bytes), encoding);
+    const std::span<const std::uint8_t> text = without_end_of_file_byte(bytes);
+    Document document;
+    const ConvertedInput converted =
+        convert_input(text, resolve_input_format(format, path, text), encoding, document.findings);
+    const auto transcoded = to_cp437(converted.text, converted.encoding);
     if (!transcoded.ok())
         return in_file(*transcoded.error(), file);
     auto lines = normalize_document(transcoded.value().bytes);
     if (!lines.ok())
         return in_file(*lines.error(), file);
-    Document document;
     document.file = file;
     document.input_bytes = bytes.size();
-    document.input_lines = count_lines(lines.value());
+    document.input_lines = count_lines(text);
     document.lines = std::move(lines.value());
-    document.encoding_note = transcoded.value().note;
+    if (transcoded.value().note)
+        document.findings.add(*transcoded.value().note);
     return document;
 }
 

@@ -10,6 +10,7 @@
 #include "maker/base/result.h"
 #include "maker/pipeline/encoding.h"
 #include "maker/pipeline/findings.h"
+#include "maker/pipeline/input_format.h"
 
 namespace selfdoc {
 
@@ -20,12 +21,16 @@ struct Document {
     // line without a line end counts).
     std::size_t input_bytes = 0;
     std::size_t input_lines = 0;
-    std::optional<Finding> encoding_note; // how an ambiguous encoding was read
+    // How an ambiguous encoding was read; what laying the input out met,
+    // at the lines of the input.
+    Findings findings;
 };
 
 // path: a file, or "-" for the standard input. A file of more than
-// read_limit bytes is read no further and refused as too large.
-Result<Document> load_document(const std::string& path, Encoding encoding, std::size_t read_limit);
+// read_limit bytes is read no further and refused as too large. format
+// says how the input becomes markup (automatic: as its name and bytes show).
+Result<Document> load_document(const std::string& path, InputFormat format, Encoding encoding,
+                               std::size_t read_limit);
 
 // A title given on the command line, transcoded like the text: at most 78
 // characters, no control character typed, glyphs of low bytes welcome.

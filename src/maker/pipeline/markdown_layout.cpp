@@ -530,6 +530,7 @@ private:
         markup.reserve(all.size());
         for (const LaidLine& line : all)
             markup.push_back(markup_line(line.cells, theme.paper, line.mark));
+        open_on_paper(markup, theme.paper);
         return markup;
     }
 

@@ -1,6 +1,8 @@
 #include "maker/pipeline/markup_line.h"
 
+#include "rules/markup.h"
 #include "rules/pc_colours.h"
+#include "rules/utf8.h"
 
 namespace selfdoc {
 
@@ -23,20 +25,9 @@ bool is_blank(const Cell& cell)
 
 std::size_t character_length(std::string_view text, std::size_t index)
 {
-    const auto lead = static_cast<unsigned char>(text[index]);
-    std::size_t length = 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-        length = 3;
-    else if (lead >= 0xF0 && lead <= 0xF4)
-        length = 4;
-    if (length == 1 || index + length > text.size())
-        return 1;
-    for (std::size_t i = 1; i < length; ++i)
-        if ((static_cast<unsigned char>(text[index + i]) & 0xC0) != 0x80)
-            return 1;
-    return length;
+    const Utf8Decoded decoded =
+        decode_utf8(reinterpret_cast<const std::uint8_t*>(text.data()) + index, text.size() - index);
+    return decoded.status == Utf8Status::ok ? decoded.length : 1;
 }
 
 Cells cells_of(std::string_view text, std::uint8_t attribute)
@@ -48,6 +39,26 @@ Cells cells_of(std::string_view text, std::uint8_t attribute)
         i += length;
     }
     return cells;
+}
+
+void open_on_paper(std::vector<std::string>& lines, std::uint8_t paper)
+{
+    constexpr std::uint8_t viewer_start_colour = 0x07;
+    if (lines.empty())
+        return;
+    const std::string& first = lines.front();
+    // The window's blank cells show only the background of the colour.
+    const bool opens_on_paper_background =
+        first.size() >= 3 && first[0] == '~' && is_hex_digit(static_cast<std::uint8_t>(first[1])) &&
+        hex_value(static_cast<std::uint8_t>(first[1])) == background_of(paper);
+    if (opens_on_paper_background)
+        return;
+    std::string code;
+    put_colour_code(code, paper);
+    if (!first.starts_with("~#"))
+        lines.front().insert(0, code);
+    else if (background_of(paper) != background_of(viewer_start_colour))
+        lines.insert(lines.begin(), code);
 }
 
 std::string markup_line(const Cells& cells, std::uint8_t paper, std::optional<char> mark)
@@ -62,7 +73,16 @@ std::string markup_line(const Cells& cells, std::uint8_t paper, std::optional<ch
     }
     if (end == 0)
         return out;
+    // Blanks before the first glyph take the glyph's colour where it shows the same.
     std::uint8_t current = cells[0].attribute;
+    for (std::size_t i = 0; i < end; ++i) {
+        if (background_of(cells[i].attribute) != background_of(current))
+            break;
+        if (!is_blank(cells[i])) {
+            current = cells[i].attribute;
+            break;
+        }
+    }
     put_colour_code(out, current);
     for (std::size_t i = 0; i < end; ++i) {
         const Cell& cell = cells[i];

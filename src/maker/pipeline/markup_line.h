@@ -35,4 +35,12 @@ std::size_t character_length(std::string_view text, std::size_t index);
 // from its start. A line of nothing but paper is empty.
 std::string markup_line(const Cells& cells, std::uint8_t paper, std::optional<char> mark = std::nullopt);
 
+// Makes the document open on the paper colour: the viewer applies a colour
+// code that stands at the document's first byte before it clears the
+// window for the first time, and else starts in light grey on black. A
+// first line that starts with a jump mark keeps it at its first byte, so
+// that a jump to it shows the line whole; a line holding only the code then
+// goes before it.
+void open_on_paper(std::vector<std::string>& lines, std::uint8_t paper);
+
 } // namespace selfdoc

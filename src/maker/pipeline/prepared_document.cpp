@@ -42,7 +42,7 @@ Result<PreparedDocument> prepare_document(const DocumentOptions& options, Segmen
     const auto title = make_title(options.title.value_or(default_title(options.input)), options.encoding);
     if (!title.ok())
         return title.failure();
-    auto loaded = load_document(options.input, options.encoding, read_limit);
+    auto loaded = load_document(options.input, options.format, options.encoding, read_limit);
     if (const TooLarge* stopped = loaded.too_large()) {
         TooLarge named = *stopped;
         named.room = measure_block({}, layout).room;
@@ -50,14 +50,13 @@ Result<PreparedDocument> prepare_document(const DocumentOptions& options, Segmen
     }
     if (!loaded.ok())
         return loaded.failure();
-    const Document& document = loaded.value();
+    Document& document = loaded.value();
     if (auto big = too_large(document, layout))
         return *big;
 
     PreparedDocument prepared;
     prepared.file = document.file;
-    if (document.encoding_note)
-        prepared.findings.add(*document.encoding_note);
+    prepared.findings = std::move(document.findings);
     lint_document(document.lines, prepared.findings);
     prepared.image = std::make_unique<SegmentImage>();
     const auto built = build_segment(document.lines, title.value(), *prepared.image, layout);

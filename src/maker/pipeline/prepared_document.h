@@ -11,6 +11,7 @@
 #include "maker/base/result.h"
 #include "maker/pipeline/encoding.h"
 #include "maker/pipeline/findings.h"
+#include "maker/pipeline/input_format.h"
 
 namespace selfdoc {
 
@@ -18,6 +19,7 @@ struct DocumentOptions {
     std::string input;                // a path, or "-" for the standard input
     std::optional<std::string> title; // by default made from the input's name
     Encoding encoding = Encoding::automatic;
+    InputFormat format = InputFormat::automatic;
 };
 
 struct PreparedDocument {

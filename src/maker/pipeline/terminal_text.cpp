@@ -189,8 +189,8 @@ bool is_blank(const StruckCell& cell)
     return cell.glyph == " ";
 }
 
-// The jump mark of a heading: a line wholly bold, not underlined, holding a
-// letter, at the margin or a subsection's indent.
+// The jump mark of a heading: a line wholly bold, not underlined nor in a
+// colour of its own, holding a letter, at the margin or a subsection's indent.
 std::optional<char> heading_mark(const std::vector<StruckCell>& cells)
 {
     const auto first = std::find_if_not(cells.begin(), cells.end(), is_blank);
@@ -203,7 +203,7 @@ std::optional<char> heading_mark(const std::vector<StruckCell>& cells)
     for (auto cell = first; cell != cells.end(); ++cell) {
         if (is_blank(*cell))
             continue;
-        if (!is_bold(*cell) || is_underlined(*cell))
+        if (!is_bold(*cell) || is_underlined(*cell) || cell->sgr.foreground)
             return std::nullopt;
         const auto lead = static_cast<unsigned char>(cell->glyph[0]);
         letter = letter || std::isalpha(lead) != 0 || lead >= 0x80;
@@ -302,12 +302,13 @@ std::vector<std::string> terminal_to_markup(std::span<const std::uint8_t> input,
         lines.push_back(marked_up(struck.cells()));
         start = end + 1;
     }
+    open_on_paper(lines, terminal_theme.paper);
     return lines;
 }
 
 bool looks_like_terminal_output(std::span<const std::uint8_t> input)
 {
-    for (std::size_t i = 0; i + 2 < input.size(); ++i) {
+    for (std::size_t i = 0; i + 1 < input.size(); ++i) {
         const std::uint8_t byte = input[i];
         if (byte == byte_backspace && i > 0 && input[i - 1] >= 0x20 && input[i + 1] >= 0x20)
             return true;
