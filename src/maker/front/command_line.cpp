@@ -11,7 +11,8 @@ std::optional<std::string> Arguments::value(const std::string& option) const
 }
 
 Result<Arguments> parse_arguments(const std::vector<std::string>& args, const std::set<std::string>& valued,
-                                  const std::map<std::string, std::string>& aliases)
+                                  const std::map<std::string, std::string>& aliases,
+                                  const std::set<std::string>& flag_options)
 {
     Arguments parsed;
     bool options_done = false;
@@ -32,6 +33,12 @@ Result<Arguments> parse_arguments(const std::vector<std::string>& args, const st
         }
         if (const auto alias = aliases.find(arg); alias != aliases.end())
             arg = alias->second;
+        if (flag_options.count(arg) != 0) {
+            if (inline_value)
+                return Error::because(arg + " takes no value");
+            parsed.flags.insert(arg);
+            continue;
+        }
         if (valued.count(arg) == 0)
             return Error::because("unknown option " + arg);
         if (!inline_value) {

@@ -16,12 +16,16 @@ int report(const Error& error)
     return exit_failure;
 }
 
-void print_findings(const std::string& file, const Findings& findings)
+void print_findings(const std::string& file, const Findings& findings, bool as_errors)
 {
     std::string text;
-    for (const Finding& finding : findings.kept())
-        text += file + ":" + std::to_string(finding.line) + ":" + std::to_string(finding.column) +
-                ": warning: " + finding.message + "\n";
+    for (const Finding& finding : findings.kept()) {
+        const std::string place = finding.subject.empty() ? file + ":" + std::to_string(finding.line) + ":" +
+                                                                std::to_string(finding.column)
+                                                          : finding.subject;
+        const char* label = finding.kind == FindingKind::note ? "note" : as_errors ? "error" : "warning";
+        text += place + ": " + label + ": " + finding.message + "\n";
+    }
     if (findings.more() > 0)
         text += "... and " + std::to_string(findings.more()) + " more warning" +
                 (findings.more() == 1 ? "" : "s") + "\n";

@@ -19,8 +19,10 @@ int usage_error(const std::string& message);
 // "mkselfdoc: FILE:LINE:COLUMN: reason"; returns exit_failure.
 int report(const Error& error);
 
-// Each kept finding as "FILE:LINE:COLUMN: warning: message", then how many
-// more there were.
-void print_findings(const std::string& file, const Findings& findings);
+// Each kept finding as "FILE:LINE:COLUMN: warning: message" (or "note:",
+// and "SUBJECT: warning: message" for one about an option), then how many
+// more there were. as_errors: the warnings are said as errors, as
+// --strict makes them.
+void print_findings(const std::string& file, const Findings& findings, bool as_errors = false);
 
 } // namespace selfdoc

@@ -77,6 +77,14 @@ const Target& Targets::host() const
     return *target;
 }
 
+std::vector<const Target*> Targets::all() const
+{
+    std::vector<const Target*> rows;
+    for (const auto& target : m_rows)
+        rows.push_back(target.get());
+    return rows;
+}
+
 std::string Targets::names() const
 {
     std::string text;

@@ -36,6 +36,8 @@ public:
     // A target by its name, "host" among them.
     [[nodiscard]] const Target* find(std::string_view name) const;
     [[nodiscard]] const Target& host() const;
+    // Every target, in the order of the rows.
+    [[nodiscard]] std::vector<const Target*> all() const;
     // The names, for messages: "linux-x86_64, linux-arm64 or dos".
     [[nodiscard]] std::string names() const;
     // The names a command line may give: "host, linux-x86_64, ... or dos".

@@ -1,5 +1,7 @@
-// An author's document made ready for the block: read, transcoded to code
-// page 437 and cut into CR LF lines, with errors that say where.
+// An author's document made ready for the block: read, decoded, given a
+// glyph for every character, read as its format, its tabs expanded and its
+// lines wrapped if asked, and cut into CR LF lines, with errors that say
+// where and warnings for what was changed.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +12,21 @@
 #include "maker/base/result.h"
 #include "maker/pipeline/encoding.h"
 #include "maker/pipeline/findings.h"
-#include "maker/pipeline/input_format.h"
+#include "maker/pipeline/input_formats.h"
 
 namespace selfdoc {
+
+// How a document is read, as pack, check and preview take it.
+struct DocumentOptions {
+    std::string input;                // a path, or "-" for the standard input
+    std::optional<std::string> title; // UTF-8; by default made from the input's name
+    Encoding encoding = Encoding::automatic;
+    InputFormat from = InputFormat::automatic;
+    // The columns between tab stops; none keeps a tab as its glyph.
+    std::optional<std::size_t> tab_width = 8;
+    // The most columns of a line, longer ones wrapped; none leaves them.
+    std::optional<std::size_t> wrap_width;
+};
 
 struct Document {
     std::string file;                // as messages name it
@@ -21,20 +35,18 @@ struct Document {
     // line without a line end counts).
     std::size_t input_bytes = 0;
     std::size_t input_lines = 0;
-    // How an ambiguous encoding was read; what laying the input out met,
-    // at the lines of the input.
-    Findings findings;
+    Findings findings; // what reading it chose and changed
 };
 
-// path: a file, or "-" for the standard input. A file of more than
-// read_limit bytes is read no further and refused as too large. format
-// says how the input becomes markup (automatic: as its name and bytes show).
-Result<Document> load_document(const std::string& path, InputFormat format, Encoding encoding,
-                               std::size_t read_limit);
+// options.input: a file, or "-" for the standard input. A file of more than
+// read_limit bytes is read no further and refused as too large.
+Result<Document> load_document(const DocumentOptions& options, std::size_t read_limit);
 
-// A title given on the command line, transcoded like the text: at most 78
-// characters, no control character typed, glyphs of low bytes welcome.
-// The error names the file "--title".
-Result<std::vector<std::uint8_t>> make_title(const std::string& text, Encoding encoding);
+// A title given on the command line, UTF-8 whatever the document's
+// encoding, each character without a glyph given its nearest form (said in
+// findings, about "--title"), centred in the title row: at most 78
+// characters, no control character typed, glyphs of low bytes welcome. The
+// error names the file "--title".
+Result<std::vector<std::uint8_t>> make_title(const std::string& text, Findings& findings);
 
 } // namespace selfdoc

@@ -1,5 +1,6 @@
-// Document text in the encoding its author wrote: UTF-8 transcoded to code
-// page 437 and back.
+// Document text in the encoding its author wrote, read into Unicode
+// characters: UTF-8, UTF-16 by its byte order mark, code page 437,
+// ISO-8859-1 and Windows-1252, or whichever of them the bytes show.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +8,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "maker/base/result.h"
 #include "maker/base/glyph_text.h"
@@ -15,30 +15,34 @@
 
 namespace selfdoc {
 
-enum class Encoding { automatic, utf8, cp437 };
+enum class Encoding { automatic, utf8, utf16, cp437, latin1, cp1252 };
 
-// "auto", "utf8" (or "utf-8"), "cp437"; none for anything else.
+// "auto", "utf8", "utf16", "cp437", "latin1", "cp1252" and their usual
+// other spellings ("utf-8", "iso-8859-1", "windows-1252"); none for
+// anything else.
 std::optional<Encoding> parse_encoding(std::string_view name);
 
-// Whether the glyphs of the line-end bytes, ◙ (0x0A) and ♪ (0x0D), may be
-// transcoded: a title row may hold them, document text may not, where they
-// would end a line the author never ended.
-enum class LineEndGlyphs { refused, kept };
+// The names --encoding takes, for messages.
+inline constexpr const char* encoding_names = "auto, utf8, utf16, cp437, latin1 or cp1252";
 
-struct Transcoded {
-    std::vector<std::uint8_t> bytes; // code page 437
-    bool was_utf8 = false;           // the input was read as UTF-8
-    // Under automatic: UTF-8 mixed with bytes that are not, read as code
-    // page 437; the note names the first such byte.
+struct DecodedText {
+    // Every byte of a single-byte encoding one character: the control
+    // bytes (0x00-0x1F, 0x7F) as those characters, code page 437's others
+    // as their glyphs; line ends as they stand.
+    std::u32string text;
+    Encoding encoding = Encoding::utf8; // the one read, never automatic
+    // Under automatic, when the bytes are not UTF-8: which single-byte
+    // encoding was taken, why, and how to choose the other.
     std::optional<Finding> note;
 };
 
-// automatic: a UTF-8 byte order mark is dropped; then valid UTF-8 holding a
-// non-ASCII character is transcoded, any other input is taken as code page
-// 437 bytes. utf8 drops the byte order mark too; cp437 takes every byte as
-// it stands. An error (naming no file) gives the line and the character.
-Result<Transcoded> to_cp437(std::span<const std::uint8_t> input, Encoding encoding,
-                            LineEndGlyphs line_end_glyphs = LineEndGlyphs::refused);
+// automatic: a byte order mark of UTF-8 or UTF-16 decides; then valid UTF-8
+// is read as UTF-8 (ASCII among it); anything else as code page 437 or
+// Windows-1252, whichever its bytes show (accented letters between letters
+// against runs of box drawing), with the note. utf8 and utf16 drop their
+// byte order mark; utf16 needs one, which says its byte order. An error
+// (naming no file) gives the line and the character.
+Result<DecodedText> decode_text(std::span<const std::uint8_t> input, Encoding encoding);
 
 // "U+20AC (€)"-style name of a code point, for messages.
 std::string describe_code_point(char32_t code_point);

@@ -13,6 +13,7 @@
 #include "maker/pipeline/box_table.h"
 #include "maker/pipeline/markdown_theme.h"
 #include "maker/pipeline/markup_line.h"
+#include "maker/pipeline/utf8_lines.h"
 #include "maker/pipeline/wrapped_text.h"
 
 namespace selfdoc {
@@ -305,7 +306,7 @@ private:
             return;
         m_findings.add({static_cast<std::size_t>(cmark_node_get_start_line(node)),
                         static_cast<std::size_t>(cmark_node_get_start_column(node)),
-                        "raw HTML is shown as text"});
+                        "raw HTML is shown as text", FindingKind::warning, {}});
         literal_block(literal_lines(html), theme.raw_html, gutter);
     }
 
@@ -445,7 +446,7 @@ private:
             return;
         m_findings.add({static_cast<std::size_t>(cmark_node_get_start_line(node)),
                         static_cast<std::size_t>(cmark_node_get_start_column(node)),
-                        "raw HTML is shown as text"});
+                        "raw HTML is shown as text", FindingKind::warning, {}});
         append(out, cells_of(html, theme.raw_html));
     }
 
@@ -551,6 +552,12 @@ std::vector<std::string> markdown_to_markup(std::string_view text, Findings& fin
     const ParsedDocument parsed = parse_markdown(text);
     MarkdownLayout layout(findings);
     return layout.lay_out(parsed.root.get());
+}
+
+void read_markdown(TextLines& text, Findings& findings)
+{
+    text.lines = lines_of_utf8(markdown_to_markup(utf8_text(text), findings));
+    text.markup = true;
 }
 
 } // namespace selfdoc

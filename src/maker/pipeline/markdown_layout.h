@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "maker/pipeline/findings.h"
+#include "maker/pipeline/text_lines.h"
 
 namespace selfdoc {
 
@@ -19,5 +20,8 @@ namespace selfdoc {
 // Raw HTML is shown as text, with a finding at its line. Every line with
 // text opens with its own colour code and ends on the page colour.
 std::vector<std::string> markdown_to_markup(std::string_view text, Findings& findings);
+
+// The stage of --from markdown: text's lines read as Markdown and laid out.
+void read_markdown(TextLines& text, Findings& findings);
 
 } // namespace selfdoc

@@ -39,10 +39,11 @@ std::optional<TooLarge> too_large(const Document& document, SegmentLayout layout
 Result<PreparedDocument> prepare_document(const DocumentOptions& options, SegmentLayout layout,
                                           std::size_t read_limit)
 {
-    const auto title = make_title(options.title.value_or(default_title(options.input)), options.encoding);
+    Findings title_findings;
+    const auto title = make_title(options.title.value_or(default_title(options.input)), title_findings);
     if (!title.ok())
         return title.failure();
-    auto loaded = load_document(options.input, options.format, options.encoding, read_limit);
+    auto loaded = load_document(options, read_limit);
     if (const TooLarge* stopped = loaded.too_large()) {
         TooLarge named = *stopped;
         named.room = measure_block({}, layout).room;
@@ -50,13 +51,14 @@ Result<PreparedDocument> prepare_document(const DocumentOptions& options, Segmen
     }
     if (!loaded.ok())
         return loaded.failure();
-    Document& document = loaded.value();
+    const Document& document = loaded.value();
     if (auto big = too_large(document, layout))
         return *big;
 
     PreparedDocument prepared;
     prepared.file = document.file;
-    prepared.findings = std::move(document.findings);
+    prepared.findings.append(title_findings);
+    prepared.findings.append(document.findings);
     lint_document(document.lines, prepared.findings);
     prepared.image = std::make_unique<SegmentImage>();
     const auto built = build_segment(document.lines, title.value(), *prepared.image, layout);

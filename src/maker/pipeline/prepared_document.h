@@ -1,6 +1,6 @@
 // A document turned into the segment image of a program: its title and
-// text read, its size held against the program's room before anything else
-// is looked at, its markup checked, its block built.
+// text read, its size held against the program's room before anything it
+// found is said, its markup checked, its block built.
 #pragma once
 
 #include <memory>
@@ -9,18 +9,10 @@
 
 #include "maker/codec/block_builder.h"
 #include "maker/base/result.h"
-#include "maker/pipeline/encoding.h"
+#include "maker/pipeline/document_source.h"
 #include "maker/pipeline/findings.h"
-#include "maker/pipeline/input_format.h"
 
 namespace selfdoc {
-
-struct DocumentOptions {
-    std::string input;                // a path, or "-" for the standard input
-    std::optional<std::string> title; // by default made from the input's name
-    Encoding encoding = Encoding::automatic;
-    InputFormat format = InputFormat::automatic;
-};
 
 struct PreparedDocument {
     std::string file; // as messages name the input

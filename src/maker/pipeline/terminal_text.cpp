@@ -7,6 +7,7 @@
 
 #include "maker/pipeline/markup_line.h"
 #include "maker/pipeline/sgr_colours.h"
+#include "maker/pipeline/utf8_lines.h"
 
 namespace selfdoc {
 
@@ -281,7 +282,9 @@ std::vector<std::string> terminal_to_markup(std::span<const std::uint8_t> input,
                     findings.add({number, column,
                                   "escape sequence " + spelled(line.substr(i, escape.length)) +
                                       " dropped: of what terminals are sent, colours, bold and underline "
-                                      "are kept"});
+                                      "are kept",
+                                  FindingKind::warning,
+                                  {}});
                 i += escape.length;
                 continue;
             }
@@ -306,21 +309,33 @@ std::vector<std::string> terminal_to_markup(std::span<const std::uint8_t> input,
     return lines;
 }
 
-bool looks_like_terminal_output(std::span<const std::uint8_t> input)
+void read_terminal_text(TextLines& text, Findings& findings)
 {
-    for (std::size_t i = 0; i + 1 < input.size(); ++i) {
-        const std::uint8_t byte = input[i];
-        if (byte == byte_backspace && i > 0 && input[i - 1] >= 0x20 && input[i + 1] >= 0x20)
-            return true;
-        if (byte == byte_escape && input[i + 1] == '[') {
+    const std::string bytes = utf8_text(text);
+    const auto lines = terminal_to_markup(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), findings);
+    text.lines = lines_of_utf8(lines);
+    text.markup = true;
+}
+
+std::optional<TerminalSign> terminal_sign(const TextLines& text)
+{
+    const auto printable = [](char32_t c) { return c >= 0x20 && c != 0x7F; };
+    for (std::size_t l = 0; l < text.lines.size(); ++l) {
+        const std::u32string& line = text.lines[l];
+        for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+            if (line[i] == byte_backspace && i > 0 && printable(line[i - 1]) && printable(line[i + 1]))
+                return TerminalSign{l + 1, i, "overstruck characters"};
+            if (line[i] != byte_escape || line[i + 1] != U'[')
+                continue;
             std::size_t j = i + 2;
-            while (j < input.size() && ((input[j] >= '0' && input[j] <= '9') || input[j] == ';'))
+            while (j < line.size() && ((line[j] >= U'0' && line[j] <= U'9') || line[j] == U';'))
                 ++j;
-            if (j < input.size() && input[j] == 'm')
-                return true;
+            if (j < line.size() && line[j] == U'm')
+                return TerminalSign{l + 1, i + 1, "terminal colour sequences"};
         }
     }
-    return false;
+    return std::nullopt;
 }
 
 } // namespace selfdoc

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "maker/pipeline/findings.h"
+#include "maker/pipeline/text_lines.h"
 
 namespace selfdoc {
 
@@ -33,8 +35,17 @@ inline constexpr TerminalTheme terminal_theme{};
 // mark 2. Every line with text opens with its colour code.
 std::vector<std::string> terminal_to_markup(std::span<const std::uint8_t> input, Findings& findings);
 
-// Whether input holds what terminal_to_markup reads: an overstruck
-// character or a select-graphic-rendition sequence.
-bool looks_like_terminal_output(std::span<const std::uint8_t> input);
+// The stage of --from terminal: text's lines read as terminal output and
+// made markup.
+void read_terminal_text(TextLines& text, Findings& findings);
+
+// Where text first shows that it is terminal output, an overstruck
+// character or a select-graphic-rendition sequence, and which.
+struct TerminalSign {
+    std::size_t line = 0;   // from 1
+    std::size_t column = 0; // from 1
+    std::string what;       // "overstruck characters (N BS N)"
+};
+std::optional<TerminalSign> terminal_sign(const TextLines& text);
 
 } // namespace selfdoc

@@ -120,18 +120,23 @@ TEST(TerminalText, DropsOtherEscapeSequencesWithAFindingAtTheirPlace)
 TEST(TerminalText, TellsTerminalOutputFromText)
 {
     struct Case {
-        std::string input;
-        bool terminal;
+        std::u32string line;
+        std::size_t column; // of the sign, 0 for none
     };
     const Case cases[] = {
-        {"N\bNAME\n", true},         {"_\bx", true},     {"\x1B[1mx", true},       {"\x1B[0;31mx", true},
-        {"plain text\n", false},     {"\bx\n", false},   {"\x1B[2J screen", false}, {"~1Ecolour~07", false},
-        {"a\b\n", false},
+        {U"N\bNAME", 1},         {U"ab _\bx", 4},   {U"\x1B[1mx", 1},       {U"x \x1B[0;31mx", 3},
+        {U"plain text", 0},       {U"\bx", 0},       {U"\x1B[2J screen", 0}, {U"~1Ecolour~07", 0},
+        {U"a\b", 0},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(looks_like_terminal_output(std::vector<std::uint8_t>(c.input.begin(), c.input.end())),
-                  c.terminal)
-            << c.input;
+    for (const Case& c : cases) {
+        TextLines text;
+        text.lines = {U"first", c.line};
+        const auto sign = terminal_sign(text);
+        EXPECT_EQ(sign ? sign->column : 0, c.column);
+        if (sign) {
+            EXPECT_EQ(sign->line, 2U);
+        }
+    }
 }
 
 } // namespace
