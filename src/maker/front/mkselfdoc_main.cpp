@@ -83,6 +83,15 @@ their input or the running mkselfdoc.
                     with a warning when it mixes UTF-8 with bytes that are not
   --encoding utf8   the input is UTF-8 (a byte order mark is dropped)
   --encoding cp437  the input is code page 437 bytes
+  --from FORMAT     what INPUT is: auto (the default), selfdoc, text,
+                    terminal (what terminal programs print, such as
+                    MAN_KEEP_FORMATTING=1 MANWIDTH=80 man ls: overstrike and
+                    colour sequences as colours, section headings marked)
+                    or markdown (laid out for the screen: headings as bars
+                    with jump marks, a contents list, wrapped paragraphs,
+                    lists, tables, links numbered at the end); auto takes
+                    markdown for .md and .markdown files and terminal for
+                    input with overstrike or colour sequences
   --title TEXT      the title row, at most 78 characters (default: the
                     input's file name, centred)
 
