@@ -106,8 +106,8 @@ constexpr InputFormatRow rows[] = {
     {InputFormat::selfdoc, "selfdoc", "selfdoc markup", claims_selfdoc, read_selfdoc,
      "--from text shows every tilde as it stands"},
     {InputFormat::text, "text", "plain text", claims_text, read_text, "--from selfdoc reads the tildes as markup"},
-    {InputFormat::markdown, "markdown", "Markdown", nullptr, read_markdown, "--from text shows it as it stands",
-     ".md .markdown"},
+    {InputFormat::markdown, "markdown", "Markdown", nullptr, read_markdown,
+     "--from text shows it as it stands", ".md .markdown"},
 };
 
 const InputFormatRow& row_of(InputFormat format)
@@ -151,10 +151,13 @@ void read_input_format(TextLines& text, InputFormat format, std::string_view inp
     for (const InputFormatRow& row : rows) {
         if (row.extensions.empty() || !has_extension(input, row.extensions))
             continue;
-        findings.add({1, 1,
-                      "read as " + std::string(row.words) + ", as its name ends in " +
-                          std::string(input.substr(input.find_last_of('.'))) + "; " + std::string(row.otherwise),
-                      FindingKind::note, {}});
+        Finding note;
+        note.line = 1;
+        note.column = 1;
+        note.message = "read as " + std::string(row.words) + ", as its name ends in " +
+                       std::string(input.substr(input.find_last_of('.'))) + "; " + std::string(row.otherwise);
+        note.kind = FindingKind::note;
+        findings.add(std::move(note));
         row.read(text, findings);
         return;
     }

@@ -245,8 +245,9 @@ private:
     {
         if (level == 1 && !m_lines.empty())
             blank(gutter);
-        const std::optional<char> mark =
-            level <= deepest_marked_heading ? std::optional<char>(static_cast<char>('0' + level)) : std::nullopt;
+        const std::optional<char> mark = level <= deepest_marked_heading
+                                             ? std::optional<char>(static_cast<char>('0' + level))
+                                             : std::nullopt;
         if (mark)
             m_headings.push_back({level, text, m_lines.size()});
         if (level <= 2 && gutter.rest.size() == margin) {
@@ -290,7 +291,7 @@ private:
             widest = std::max(widest, cells.back().size());
         }
         const std::size_t box = std::min(widest, room(gutter) - 2) + 2;
-        for (Cells& line : cells) {
+        for (const Cells& line : cells) {
             Cells text = blanks(1, colour);
             append(text, line);
             if (text.size() < box)
@@ -306,25 +307,25 @@ private:
             return;
         m_findings.add({static_cast<std::size_t>(cmark_node_get_start_line(node)),
                         static_cast<std::size_t>(cmark_node_get_start_column(node)),
-                        "raw HTML is shown as text", FindingKind::warning, {}});
+                        "raw HTML is shown as text",
+                        FindingKind::warning,
+                        {}});
         literal_block(literal_lines(html), theme.raw_html, gutter);
     }
 
-    void rule(Gutter& gutter)
-    {
-        emit_in(gutter, Cells(room(gutter), Cell{"─", theme.rule}));
-    }
+    void rule(Gutter& gutter) { emit_in(gutter, Cells(room(gutter), Cell{"─", theme.rule})); }
 
     void quote(cmark_node* node, Gutter& gutter)
     {
-        const Cells bar{{"│", theme.quote_bar}, {" ", theme.paper}};
+        const Cells quote_bar{{"│", theme.quote_bar}, {" ", theme.paper}};
         Gutter inner{gutter.take(), gutter.rest};
-        append(inner.first, bar);
-        append(inner.rest, bar);
+        append(inner.first, quote_bar);
+        append(inner.rest, quote_bar);
         children(node, inner, false);
     }
 
-    [[nodiscard]] Cells list_marker(cmark_node* list, cmark_node* item, int number, std::size_t number_width) const
+    [[nodiscard]] Cells list_marker(cmark_node* list, cmark_node* item, int number,
+                                    std::size_t number_width) const
     {
         Cells marker;
         const bool ordered = cmark_node_get_list_type(list) == CMARK_ORDERED_LIST;
@@ -389,7 +390,8 @@ private:
             if (head)
                 ++box.header_rows;
             std::vector<Cells> cells;
-            for (cmark_node* cell = cmark_node_first_child(row); cell != nullptr; cell = cmark_node_next(cell)) {
+            for (cmark_node* cell = cmark_node_first_child(row); cell != nullptr;
+                 cell = cmark_node_next(cell)) {
                 cells.emplace_back();
                 inlines(cell, head ? theme.table_head : theme.paper, cells.back());
             }
@@ -446,7 +448,9 @@ private:
             return;
         m_findings.add({static_cast<std::size_t>(cmark_node_get_start_line(node)),
                         static_cast<std::size_t>(cmark_node_get_start_column(node)),
-                        "raw HTML is shown as text", FindingKind::warning, {}});
+                        "raw HTML is shown as text",
+                        FindingKind::warning,
+                        {}});
         append(out, cells_of(html, theme.raw_html));
     }
 
@@ -501,11 +505,11 @@ private:
         append(title, blanks(screen_width - title.size(), theme.chapter));
         lines.push_back({std::nullopt, std::move(title)});
         lines.push_back({});
-        for (const Heading& heading : m_headings) {
-            const std::size_t indent = margin + 2 * static_cast<std::size_t>(heading.level - 1);
-            const std::string number = std::to_string(list_lines + heading.line + 1);
+        for (const Heading& entry : m_headings) {
+            const std::size_t indent = margin + 2 * static_cast<std::size_t>(entry.level - 1);
+            const std::string number = std::to_string(list_lines + entry.line + 1);
             const std::size_t text_room = text_end - indent - number_width - 2;
-            Cells text = cells_of(heading.text, theme.paper);
+            Cells text = cells_of(entry.text, theme.paper);
             if (text.size() > text_room)
                 text.resize(text_room);
             Cells line = blanks(indent, theme.paper);

@@ -64,7 +64,8 @@ void open_on_paper(std::vector<std::string>& lines, std::uint8_t paper)
 std::string markup_line(const Cells& cells, std::uint8_t paper, std::optional<char> mark)
 {
     std::size_t end = cells.size();
-    while (end > 0 && is_blank(cells[end - 1]) && background_of(cells[end - 1].attribute) == background_of(paper))
+    while (end > 0 && is_blank(cells[end - 1]) &&
+           background_of(cells[end - 1].attribute) == background_of(paper))
         --end;
     std::string out;
     if (mark) {

@@ -279,7 +279,8 @@ std::vector<std::string> terminal_to_markup(std::span<const std::uint8_t> input,
                 if (escape.sgr)
                     apply_sgr(sgr, *escape.sgr);
                 else
-                    findings.add({number, column,
+                    findings.add({number,
+                                  column,
                                   "escape sequence " + spelled(line.substr(i, escape.length)) +
                                       " dropped: of what terminals are sent, colours, bold and underline "
                                       "are kept",

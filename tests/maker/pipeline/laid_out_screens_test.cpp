@@ -48,14 +48,16 @@ TEST(LaidOutScreens, MarkdownReadme)
         const char* golden;
     };
     const Case cases[] = {
-        {"", "markdown_contents"},         // the contents list, the title, a code block in a list
-        {"NPage", "markdown_lists"},       // lists, task lists, a quote, a rule
-        {"NPage NPage", "markdown_table"}, // a table wrapped within its cells, raw HTML, the links
-        {"F2 F2", "markdown_section"},     // F2 to the second section, through its mark
+        {"", "markdown_contents"},            // the contents list, the title, a code block in a list
+        {"NPage", "markdown_lists"},          // lists, task lists, a quote, a rule
+        {"NPage NPage", "markdown_table"},    // a table wrapped within its cells, raw HTML, the links
+        {"F2 F2", "markdown_section"},        // F2 to the second section, through its mark
         {"N '16' Enter", "markdown_line_16"}, // the contents list's number of Installing
     };
     for (const Case& c : cases)
-        EXPECT_EQ(test::compare_with_golden(screen_of("README.md", InputFormat::automatic, c.keys, "README.md"), c.golden), "")
+        EXPECT_EQ(test::compare_with_golden(
+                      screen_of("README.md", InputFormat::automatic, c.keys, "README.md"), c.golden),
+                  "")
             << c.keys;
 }
 
@@ -65,9 +67,11 @@ TEST(LaidOutScreens, ManualPageInBothFormsOfTerminalText)
     // the section headings.
     for (const char* fixture : {"frob.overstrike.txt", "frob.sgr.txt"}) {
         for (const InputFormat format : {InputFormat::automatic, InputFormat::terminal}) {
-            EXPECT_EQ(test::compare_with_golden(screen_of(fixture, format, "", "frob(1)"), "manual_page_start"), "")
+            EXPECT_EQ(
+                test::compare_with_golden(screen_of(fixture, format, "", "frob(1)"), "manual_page_start"), "")
                 << fixture;
-            EXPECT_EQ(test::compare_with_golden(screen_of(fixture, format, "F1 F1 F1", "frob(1)"), "manual_page_description"),
+            EXPECT_EQ(test::compare_with_golden(screen_of(fixture, format, "F1 F1 F1", "frob(1)"),
+                                                "manual_page_description"),
                       "")
                 << fixture;
         }

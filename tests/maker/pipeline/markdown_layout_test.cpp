@@ -124,14 +124,18 @@ TEST(MarkdownLayout, ShowsEachConstructAsTheScreenCanShowIt)
     };
     const std::string words = "word word word word word word word word word word word word word word word";
     const Case cases[] = {
-        {"paragraph wrapped in the margins", words + " wrapped\nand joined",
+        {"paragraph wrapped in the margins",
+         words + " wrapped\nand joined",
          {"  " + words, "  wrapped and joined"}},
-        {"inline syntax gone", "*em* **strong** `code` ~~gone~~ a ~ tilde", {"  em strong code gone a ~ tilde"}},
+        {"inline syntax gone",
+         "*em* **strong** `code` ~~gone~~ a ~ tilde",
+         {"  em strong code gone a ~ tilde"}},
         {"hard break", "one  \ntwo\\\nthree", {"  one", "  two", "  three"}},
-        {"code block kept with its indentation", "```\nif x:\n    y\n\n```",
-         {"   if x:", "       y", ""}},
+        {"code block kept with its indentation", "```\nif x:\n    y\n\n```", {"   if x:", "       y", ""}},
         {"indented code block", "    a\tb", {"   a   b"}},
-        {"bullets and hanging indent", "- one\n- " + words + " more", {"  • one", "  • " + words, "    more"}},
+        {"bullets and hanging indent",
+         "- one\n- " + words + " more",
+         {"  • one", "  • " + words, "    more"}},
         {"nested bullets", "- a\n  - b\n    - c", {"  • a", "    ∙ b", "      · c"}},
         {"numbered, the numbers aligned", "9. nine\n10. ten", {"   9. nine", "  10. ten"}},
         {"numbered from a start, with a paren", "3) three\n4) four", {"  3) three", "  4) four"}},
@@ -140,7 +144,8 @@ TEST(MarkdownLayout, ShowsEachConstructAsTheScreenCanShowIt)
         {"block quote with its bar", "> quoted\n>\n> more", {"  │ quoted", "  │", "  │ more"}},
         {"thematic break", "---", {"  " + std::string(76 * 3, ' ')}},
         {"image as its alt text", "![a logo](logo.png) and ![](x.png)", {"  a logo and image"}},
-        {"table", "| a | b |\n|---|--:|\n| 1 | 22 |",
+        {"table",
+         "| a | b |\n|---|--:|\n| 1 | 22 |",
          {"  ┌───┬────┐", "  │ a │  b │", "  ╞═══╪════╡", "  │ 1 │ 22 │", "  └───┴────┘"}},
         {"HTML comment dropped", "<!-- hidden -->\n\ntext", {"  text"}},
         {"inline line break tag", "one<br>two<br />three", {"  one", "  two", "  three"}},
@@ -168,11 +173,11 @@ TEST(MarkdownLayout, GivesEachKindOfTextItsColour)
         std::uint8_t colour;
     };
     const Case cases[] = {
-        {"Head", theme.chapter},   {"Sub", theme.section},    {"Minor", theme.subsection},
-        {"Least", theme.minor_heading}, {"plain", theme.paper}, {"emph", theme.emphasis},
-        {"strong", theme.strong},  {"code", theme.code},      {"gone", theme.strikethrough},
-        {"link", theme.link},      {"[1]", theme.reference},  {"alt", theme.image},
-        {"block", theme.code_block}, {"•", theme.marker},     {"│", theme.quote_bar},
+        {"Head", theme.chapter},        {"Sub", theme.section},   {"Minor", theme.subsection},
+        {"Least", theme.minor_heading}, {"plain", theme.paper},   {"emph", theme.emphasis},
+        {"strong", theme.strong},       {"code", theme.code},     {"gone", theme.strikethrough},
+        {"link", theme.link},           {"[1]", theme.reference}, {"alt", theme.image},
+        {"block", theme.code_block},    {"•", theme.marker},      {"│", theme.quote_bar},
     };
     for (const Case& c : cases)
         EXPECT_EQ(colour_of(laid.lines, c.text), c.colour) << c.text;
@@ -181,14 +186,16 @@ TEST(MarkdownLayout, GivesEachKindOfTextItsColour)
 TEST(MarkdownLayout, MarksHeadingsByLevelAndListsThemWithTheirLineNumbers)
 {
     const Laid laid = lay_out("# One\n\ntext\n\n## Two\n\n### Three\n\n#### Four\n\n# Five\n");
-    const std::vector<std::string> contents{"  Contents", "", "  One", "    Two", "      Three", "  Five", ""};
+    const std::vector<std::string> contents{"  Contents",  "",       "  One", "    Two",
+                                            "      Three", "  Five", ""};
     const std::vector<std::string> top(laid.lines.begin(), laid.lines.begin() + 7);
     std::vector<std::string> entries;
     for (const std::string& text : shown(top))
         entries.push_back(text.substr(0, text.find(" .")));
     EXPECT_EQ(entries, contents);
     // Each entry's number is the line of its heading, which carries the mark.
-    const std::pair<const char*, char> headings[] = {{"One", '1'}, {"Two", '2'}, {"Three", '3'}, {"Five", '1'}};
+    const std::pair<const char*, char> headings[] = {
+        {"One", '1'}, {"Two", '2'}, {"Three", '3'}, {"Five", '1'}};
     for (std::size_t i = 0; i < std::size(headings); ++i) {
         const std::string entry = shown(laid.lines[2 + i]);
         const std::size_t number = std::stoul(entry.substr(entry.find_last_of(' ') + 1));
@@ -221,8 +228,8 @@ TEST(MarkdownLayout, NumbersLinksAndCollectsTheirAddressesAtTheEnd)
 TEST(MarkdownLayout, ShowsRawHtmlAsTextAndSaysWhere)
 {
     const Laid laid = lay_out("text\n\n<div align=\"center\">\n  <b>x</b>\n</div>\n\na <span>b</span>\n");
-    const std::vector<std::string> expected{"  text",  "", "   <div align=\"center\">", "     <b>x</b>", "   </div>", "",
-                                            "  a <span>b</span>"};
+    const std::vector<std::string> expected{"  text",    "", "   <div align=\"center\">", "     <b>x</b>",
+                                            "   </div>", "", "  a <span>b</span>"};
     EXPECT_EQ(shown(laid.lines), expected);
     ASSERT_EQ(laid.findings.count(), 3U);
     EXPECT_EQ(laid.findings.kept()[0].line, 3U);
@@ -236,8 +243,8 @@ TEST(MarkdownLayout, WrapsCellsOfATableTooWideForTheScreen)
     std::string long_cell;
     for (int i = 0; i < 30; ++i)
         long_cell += "cell ";
-    const Laid laid = lay_out("| name | text | more |\n|---|---|---|\n| a | " + long_cell + " | " + long_cell +
-                              " |\n| b | c | d |\n");
+    const Laid laid = lay_out("| name | text | more |\n|---|---|---|\n| a | " + long_cell + " | " +
+                              long_cell + " |\n| b | c | d |\n");
     std::size_t widest = 0;
     for (const std::string& line : laid.lines)
         widest = std::max(widest, glyph_count(line));
@@ -245,7 +252,8 @@ TEST(MarkdownLayout, WrapsCellsOfATableTooWideForTheScreen)
     const std::vector<std::string> texts = shown(laid.lines);
     EXPECT_GT(texts.size(), 8U);
     // Rows are ruled apart once a cell wraps.
-    EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return t.find("├") != std::string::npos; }),
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                            [](const std::string& t) { return t.find("├") != std::string::npos; }),
               1);
     EXPECT_TRUE(texts.back().find("└") != std::string::npos);
 }

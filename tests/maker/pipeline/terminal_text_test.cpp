@@ -60,7 +60,10 @@ TEST(TerminalText, TurnsStrikesAndColoursIntoColourCodes)
         {"empty parameters reset", "\x1B[1ma\x1B[mb", "~0Fa~07b"},
         {"tab stops of eight", "a\tb\x1B[1m\tc", "~07a       b       ~0Fc~07"},
         {"carriage return writes over", "50%\r100%", "~07100%"},
-        {"other controls dropped", "a\x07\x0C" "b", "~07ab"},
+        {"other controls dropped",
+         "a\x07\x0C"
+         "b",
+         "~07ab"},
     };
     for (const Case& c : cases) {
         const auto lines = convert(c.input);
@@ -104,7 +107,8 @@ TEST(TerminalText, ManualHeadingsGetJumpMarks)
 TEST(TerminalText, DropsOtherEscapeSequencesWithAFindingAtTheirPlace)
 {
     Findings findings;
-    const auto lines = convert("ok\nab\x1B[2Jc\x1B]8;;http://x\x1B\\link\x1B]8;;\x07 \x1B(Bd\x1B[?25l\n\x1B", findings);
+    const auto lines =
+        convert("ok\nab\x1B[2Jc\x1B]8;;http://x\x1B\\link\x1B]8;;\x07 \x1B(Bd\x1B[?25l\n\x1B", findings);
     const std::vector<std::string> expected{"~07ok", "~07abclink d", ""};
     EXPECT_EQ(lines, expected);
     ASSERT_EQ(findings.count(), 6U);
@@ -124,9 +128,9 @@ TEST(TerminalText, TellsTerminalOutputFromText)
         std::size_t column; // of the sign, 0 for none
     };
     const Case cases[] = {
-        {U"N\bNAME", 1},         {U"ab _\bx", 4},   {U"\x1B[1mx", 1},       {U"x \x1B[0;31mx", 3},
-        {U"plain text", 0},       {U"\bx", 0},       {U"\x1B[2J screen", 0}, {U"~1Ecolour~07", 0},
-        {U"a\b", 0},
+        {U"N\bNAME", 1},        {U"ab _\bx", 4},      {U"\x1B[1mx", 1},
+        {U"x \x1B[0;31mx", 3},  {U"plain text", 0},   {U"\bx", 0},
+        {U"\x1B[2J screen", 0}, {U"~1Ecolour~07", 0}, {U"a\b", 0},
     };
     for (const Case& c : cases) {
         TextLines text;
