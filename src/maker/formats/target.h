@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,6 +49,13 @@ public:
     // The document such a program shows, read the way the program itself
     // finds it, every size and place checked. The error names no file.
     [[nodiscard]] virtual Result<PackedDocument> read(Bytes program) const = 0;
+    // The file name its programs usually have, made from the stem of the
+    // document's name ("notes" of notes.txt): "notes", "NOTES.EXE",
+    // "notes.html".
+    [[nodiscard]] virtual std::string usual_name(std::string_view stem) const = 0;
+    // Why a program of the target is poorly named file_name (a name without
+    // a directory), for a warning; none when the name suits it.
+    [[nodiscard]] virtual std::optional<std::string> name_doubt(std::string_view file_name) const = 0;
 
 private:
     std::string_view m_name;
@@ -58,5 +66,8 @@ private:
 // carried viewer that does not read as its format says, which the front
 // lays at the door of the mkselfdoc installation.
 Error damaged_carried_viewer(std::string_view target, const Error& reason);
+
+// Whether a file name ends in the extension (".exe"), letters of any case.
+bool has_extension(std::string_view file_name, std::string_view extension);
 
 } // namespace selfdoc

@@ -1,4 +1,7 @@
-// check: what pack would refuse, as errors, and likely slips, as warnings.
+// check: what pack would refuse, as errors, and likely slips, as warnings,
+// for each target named.
+#include <set>
+
 #include "maker/files/standard_streams.h"
 #include "maker/front/command_reports.h"
 #include "maker/front/commands.h"
@@ -10,12 +13,11 @@ namespace selfdoc {
 namespace {
 
 // "FILE:LINE:COLUMN: error: reason", as a compiler says it.
-int print_error(const Error& error)
+std::string error_line(const Error& error)
 {
     Error marked = error;
     marked.reason = "error: " + error.reason;
-    print_err(marked.located() + "\n");
-    return exit_failure;
+    return marked.located() + "\n";
 }
 
 } // namespace
@@ -25,14 +27,32 @@ int check_command(const CommandArguments& args, const Targets& targets)
     const auto parsed = parse_document_command(args, {"--target"});
     if (!parsed.ok())
         return usage_error(parsed.error()->reason);
-    const auto chosen = chosen_target(parsed.value().arguments, targets);
+    const DocumentCommand& command = parsed.value();
+    const auto chosen = chosen_targets(command.arguments, targets);
     if (!chosen.ok())
         return usage_error(chosen.error()->reason);
-    const auto prepared = prepare_for_target(parsed.value().options, *chosen.value(), targets);
-    if (!prepared.ok())
-        return print_error(*prepared.error());
-    print_findings(prepared.value().file, prepared.value().findings);
-    return exit_ok;
+    std::set<std::string> errors_said;
+    bool findings_said = false;
+    int status = exit_ok;
+    for (const Target* target : chosen.value()) {
+        const auto prepared = prepare_for_target(command.options, *target, targets);
+        if (!prepared.ok()) {
+            const std::string text = error_line(*prepared.error());
+            if (errors_said.insert(text).second)
+                print_err(text);
+            status = exit_failure;
+            continue;
+        }
+        if (findings_said)
+            continue;
+        findings_said = true;
+        const Findings& findings = prepared.value().findings;
+        if (!command.reporting.quiet)
+            print_findings(prepared.value().file, findings, command.reporting.strict);
+        if (command.reporting.strict && findings.warnings() > 0)
+            status = exit_failure;
+    }
+    return status;
 }
 
 } // namespace selfdoc

@@ -43,8 +43,8 @@ Result<Done> read_options(const Arguments& arguments, DocumentOptions& options)
         } else {
             options.tab_width = number_in(*tabs, 1, widest_tab);
             if (!options.tab_width)
-                return Error::because("--tabs takes a number of columns from 1 to " + std::to_string(widest_tab) +
-                                      ", or keep, not " + *tabs);
+                return Error::because("--tabs takes a number of columns from 1 to " +
+                                      std::to_string(widest_tab) + ", or keep, not " + *tabs);
         }
     }
     if (const auto wrap = arguments.value("--wrap")) {

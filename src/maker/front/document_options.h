@@ -11,8 +11,8 @@
 
 #include "maker/base/result.h"
 #include "maker/front/command_line.h"
-#include "maker/pipeline/prepared_document.h"
 #include "maker/front/targets.h"
+#include "maker/pipeline/prepared_document.h"
 
 namespace selfdoc {
 

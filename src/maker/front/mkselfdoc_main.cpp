@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "maker/files/standard_streams.h"
 #include "maker/front/command_reports.h"
 #include "maker/front/commands.h"
-#include "maker/files/standard_streams.h"
 #include "maker/front/targets.h"
 
 // The viewers mkselfdoc carries, placed by the build (maker/carried_viewer.S.in).
@@ -35,15 +35,17 @@ namespace selfdoc {
 namespace {
 
 constexpr const char* usage_text =
-    R"(Usage: mkselfdoc pack INPUT -o OUTPUT [--target TARGET] [--title TEXT] [--encoding ENC]
-       mkselfdoc check INPUT [--target TARGET] [--title TEXT] [--encoding ENC]
-       mkselfdoc preview INPUT [--keys KEYS] [--format FORMAT] [--title TEXT] [--encoding ENC]
+    R"(Usage: mkselfdoc pack INPUT [-o OUTPUT] [--target TARGETS] [READING] [--strict] [--quiet]
+       mkselfdoc check INPUT [--target TARGETS] [READING] [--strict] [--quiet]
+       mkselfdoc preview INPUT [--keys KEYS | --pages [-o DIR]] [--format FORMAT]
+                         [--target TARGET] [READING]
        mkselfdoc unpack VIEWER [-o TEXT] [--encoding cp437|utf8]
        mkselfdoc info VIEWER
        mkselfdoc [COMMAND] --help | mkselfdoc --version
 
 TARGET: host (the default: this machine's Linux viewer), linux-x86_64,
-linux-arm64, dos, windows, html.
+linux-arm64, dos, windows, html; TARGETS: one, a comma list, or all.
+READING: [--title TEXT] [--encoding ENC] [--from FROM] [--tabs N|keep] [--wrap N]
 FORMAT: text, ansi, attrs, html, svg.
 
 Commands:
@@ -77,23 +79,34 @@ INPUT is a text file, or - for the standard input. LF and CR LF both end
 lines; one trailing Ctrl+Z byte is dropped. pack and unpack never replace
 their input or the running mkselfdoc.
 
-  --encoding auto   (the default) a UTF-8 byte order mark is dropped; valid
-                    UTF-8 holding non-ASCII characters is transcoded to code
-                    page 437; anything else is taken as code page 437 bytes,
-                    with a warning when it mixes UTF-8 with bytes that are not
-  --encoding utf8   the input is UTF-8 (a byte order mark is dropped)
-  --encoding cp437  the input is code page 437 bytes
-  --from FORMAT     what INPUT is: auto (the default), selfdoc, text,
-                    terminal (what terminal programs print, such as
-                    MAN_KEEP_FORMATTING=1 MANWIDTH=80 man ls: overstrike and
-                    colour sequences as colours, section headings marked)
-                    or markdown (laid out for the screen: headings as bars
-                    with jump marks, a contents list, wrapped paragraphs,
-                    lists, tables, links numbered at the end); auto takes
-                    markdown for .md and .markdown files and terminal for
-                    input with overstrike or colour sequences
-  --title TEXT      the title row, at most 78 characters (default: the
-                    input's file name, centred)
+  --encoding auto   (the default) valid UTF-8 is UTF-8, a UTF-16 byte order
+                    mark UTF-16; other bytes are code page 437 or
+                    Windows-1252, whichever they show, said in a note
+  --encoding ENC    utf8, utf16 (by its byte order mark), cp437, latin1 or
+                    cp1252. A character without a code page 437 glyph
+                    becomes its nearest form (r for r-caron, (c) for the
+                    copyright sign, a square for the rest), with a warning
+  --from auto       (the default) plain text when the file has tildes and
+                    none reads as meant markup, selfdoc markup otherwise
+  --from selfdoc    colour codes, ~~ and jump marks; --from text: no
+                    markup, every tilde shows as it stands
+  --from terminal   what terminal programs print (MAN_KEEP_FORMATTING=1
+                    MANWIDTH=80 man ls): overstrike and colour sequences as
+                    colours, other escapes dropped, section headings marked
+  --from markdown   laid out for the screen: headings as bars with jump
+                    marks, a contents list, wrapped paragraphs, lists,
+                    tables, links numbered at the end. auto takes markdown
+                    for .md and .markdown files and terminal for input with
+                    overstrike or colour sequences
+  --tabs N|keep     tab stops every N columns (8), or tabs kept as glyphs
+  --wrap N          lines longer than N columns wrapped at their words
+  --title TEXT      the title row, UTF-8, at most 78 characters, centred
+                    (default: the input's file name)
+  --strict          every warning an error: exit 1, nothing written
+  --quiet           no warnings or notes printed
+  pack without -o writes beside INPUT under the target's usual name
+  (notes, notes-arm64, NOTES.EXE, notes.exe, notes.html); preview --pages
+  prints every page, one file each in DIR with -o (svg needs -o).
 
 KEYS for preview: tokens separated by blanks, named as tmux send-keys names
 keys: Up Down Left Right Home End NPage PPage IC DC BSpace Enter Escape Tab

@@ -52,7 +52,8 @@ std::string message(char32_t c, const Seen& seen)
         text += ": nothing is struck over";
     if (c == 0x0C)
         text += ": no new page starts";
-    return text + (seen.count == 1 ? " (once)" : " (" + std::to_string(seen.count) + " times, the first here)");
+    return text +
+           (seen.count == 1 ? " (once)" : " (" + std::to_string(seen.count) + " times, the first here)");
 }
 
 // The line with its tabs out to the stops, columns counted as drawn.

@@ -51,7 +51,7 @@ Result<Document> load_document(const DocumentOptions& options, std::size_t read_
     if (decoded.value().note)
         document.findings.add(*decoded.value().note);
     fold_to_glyphs(text, document.findings);
-    read_input_format(text, options.from, options.input, document.findings);
+    read_input_format(text, options.from, document.findings, options.input);
     expand_control_characters(text, options.tab_width, document.findings);
     if (options.wrap_width)
         wrap_lines(text, *options.wrap_width);
@@ -61,7 +61,8 @@ Result<Document> load_document(const DocumentOptions& options, std::size_t read_
 
 Result<std::vector<std::uint8_t>> make_title(const std::string& text, Findings& findings)
 {
-    const std::span<const std::uint8_t> input(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    const std::span<const std::uint8_t> input(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                              text.size());
     const auto decoded = decode_text(input, Encoding::utf8);
     if (!decoded.ok())
         return Error::about("--title", "character " + std::to_string(decoded.error()->column) + ": " +
@@ -89,7 +90,8 @@ Result<std::vector<std::uint8_t>> make_title(const std::string& text, Findings& 
     bytes.erase(bytes.begin(), first);
     if (bytes.size() > title_text_length)
         return Error::about("--title", "has " + std::to_string(bytes.size()) +
-                                           " characters; the title row holds " + std::to_string(title_text_length));
+                                           " characters; the title row holds " +
+                                           std::to_string(title_text_length));
     std::vector<std::uint8_t> centred((title_text_length - bytes.size()) / 2, ' ');
     centred.insert(centred.end(), bytes.begin(), bytes.end());
     return centred;

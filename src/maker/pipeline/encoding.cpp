@@ -116,8 +116,9 @@ Result<DecodedText> from_utf16(std::span<const std::uint8_t> input)
 {
     const bool little_endian = starts_with(input, {0xFF, 0xFE});
     if (!little_endian && !starts_with(input, {0xFE, 0xFF}))
-        return Error::at_place(1, 1, "UTF-16 text starts with its byte order mark (FF FE or FE FF), which "
-                                     "says the order of its bytes; this has none");
+        return Error::at_place(1, 1,
+                               "UTF-16 text starts with its byte order mark (FF FE or FE FF), which "
+                               "says the order of its bytes; this has none");
     DecodedText result;
     result.encoding = Encoding::utf16;
     Place place;
@@ -203,9 +204,10 @@ SingleByteSurvey survey_single_bytes(std::span<const std::uint8_t> input)
         const std::uint8_t byte = input[i];
         if (byte >= 0x80) {
             survey.high_bytes = true;
-            const bool between_letters =
-                i > 0 && i + 1 < input.size() && is_ascii_letter(input[i - 1]) && is_ascii_letter(input[i + 1]);
-            if (between_letters && ((byte >= 0xC0 && byte != 0xD7 && byte != 0xF7) || byte == 0x92))
+            const bool between_letters = i > 0 && i + 1 < input.size() && is_ascii_letter(input[i - 1]) &&
+                                         is_ascii_letter(input[i + 1]);
+            if (between_letters &&
+                ((byte >= 0xC0 && byte != 0xD7 && byte != 0xF7 && byte != 0xFF) || byte == 0x92))
                 vote(true);
             else if (between_letters && byte < 0xA6)
                 vote(false);
@@ -238,11 +240,14 @@ Result<DecodedText> guess_encoding(std::span<const std::uint8_t> input)
         why = "for its letters and box drawing, as at " + place_text(survey.first_cp437);
     else
         why = "nothing in it reading as Windows-1252 letters";
-    result.note = Finding{utf8.first_invalid.line, utf8.first_invalid.column,
-                          not_utf8 + ": read as " + (windows ? "Windows-1252" : "code page 437") + ", " + why +
-                              (windows ? "; --encoding cp437 reads it as code page 437"
-                                       : "; --encoding cp1252 reads it as Windows-1252"),
-                          FindingKind::note, {}};
+    result.note =
+        Finding{utf8.first_invalid.line,
+                utf8.first_invalid.column,
+                not_utf8 + ": read as " + (windows ? "Windows-1252" : "code page 437") + ", " + why +
+                    (windows ? "; --encoding cp437 reads it as code page 437"
+                             : "; --encoding cp1252 reads it as Windows-1252"),
+                FindingKind::note,
+                {}};
     return result;
 }
 
@@ -255,14 +260,15 @@ std::optional<Encoding> parse_encoding(std::string_view name)
         Encoding encoding;
     };
     static constexpr Name names[] = {
-        {"auto", Encoding::automatic},      {"utf8", Encoding::utf8},         {"utf-8", Encoding::utf8},
-        {"UTF-8", Encoding::utf8},          {"utf16", Encoding::utf16},       {"utf-16", Encoding::utf16},
-        {"UTF-16", Encoding::utf16},        {"cp437", Encoding::cp437},       {"437", Encoding::cp437},
-        {"latin1", Encoding::latin1},       {"latin-1", Encoding::latin1},    {"iso-8859-1", Encoding::latin1},
-        {"ISO-8859-1", Encoding::latin1},   {"cp1252", Encoding::cp1252},     {"windows-1252", Encoding::cp1252},
+        {"auto", Encoding::automatic},      {"utf8", Encoding::utf8},      {"utf-8", Encoding::utf8},
+        {"UTF-8", Encoding::utf8},          {"utf16", Encoding::utf16},    {"utf-16", Encoding::utf16},
+        {"UTF-16", Encoding::utf16},        {"cp437", Encoding::cp437},    {"437", Encoding::cp437},
+        {"latin1", Encoding::latin1},       {"latin-1", Encoding::latin1}, {"iso-8859-1", Encoding::latin1},
+        {"ISO-8859-1", Encoding::latin1},   {"cp1252", Encoding::cp1252},  {"windows-1252", Encoding::cp1252},
         {"Windows-1252", Encoding::cp1252},
     };
-    const auto found = std::find_if(std::begin(names), std::end(names), [&](const Name& n) { return n.name == name; });
+    const auto found =
+        std::find_if(std::begin(names), std::end(names), [&](const Name& n) { return n.name == name; });
     if (found == std::end(names))
         return std::nullopt;
     return found->encoding;

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "maker/base/result.h"
 #include "maker/base/glyph_text.h"
+#include "maker/base/result.h"
 #include "maker/pipeline/findings.h"
 
 namespace selfdoc {

@@ -79,8 +79,8 @@ void fold_to_glyphs(TextLines& text, Findings& findings)
         return std::tie(a.second->line, a.second->column) < std::tie(b.second->line, b.second->column);
     });
     for (const auto& [c, entry] : order) {
-        const std::string times = entry->count == 1 ? std::string("once")
-                                                    : std::to_string(entry->count) + " times, the first here";
+        const std::string times =
+            entry->count == 1 ? std::string("once") : std::to_string(entry->count) + " times, the first here";
         findings.add({entry->line, entry->column, form_message(c, entry->form) + " (" + times + ")"});
     }
 }

@@ -57,7 +57,8 @@ std::optional<FormatEvidence> claims_text(const TextLines& text)
     const std::vector<TildeUse> uses = read_tildes(text);
     if (uses.empty())
         return std::nullopt;
-    if (std::any_of(uses.begin(), uses.end(), [](const TildeUse& u) { return u.reading == TildeReading::markup; }))
+    if (std::any_of(uses.begin(), uses.end(),
+                    [](const TildeUse& u) { return u.reading == TildeReading::markup; }))
         return std::nullopt;
     const auto telling = std::find_if(uses.begin(), uses.end(),
                                       [](const TildeUse& u) { return u.reading != TildeReading::shows; });
@@ -105,7 +106,8 @@ constexpr InputFormatRow rows[] = {
      "--from text shows its control characters as glyphs"},
     {InputFormat::selfdoc, "selfdoc", "selfdoc markup", claims_selfdoc, read_selfdoc,
      "--from text shows every tilde as it stands"},
-    {InputFormat::text, "text", "plain text", claims_text, read_text, "--from selfdoc reads the tildes as markup"},
+    {InputFormat::text, "text", "plain text", claims_text, read_text,
+     "--from selfdoc reads the tildes as markup"},
     {InputFormat::markdown, "markdown", "Markdown", nullptr, read_markdown,
      "--from text shows it as it stands", ".md .markdown"},
 };
@@ -142,7 +144,7 @@ std::string input_format_names()
     return names;
 }
 
-void read_input_format(TextLines& text, InputFormat format, std::string_view input, Findings& findings)
+void read_input_format(TextLines& text, InputFormat format, Findings& findings, std::string_view input)
 {
     if (format != InputFormat::automatic) {
         row_of(format).read(text, findings);
@@ -167,10 +169,12 @@ void read_input_format(TextLines& text, InputFormat format, std::string_view inp
         const auto evidence = row.claims(text);
         if (!evidence)
             continue;
-        findings.add({evidence->line, evidence->column,
+        findings.add({evidence->line,
+                      evidence->column,
                       "read as " + std::string(row.words) + ", as " + evidence->reason + "; " +
                           std::string(row.otherwise),
-                      FindingKind::note, {}});
+                      FindingKind::note,
+                      {}});
         row.read(text, findings);
         return;
     }

@@ -54,6 +54,6 @@ std::string input_format_names();
 // claims it, with a note that says which and why (none when the choice
 // changes nothing: selfdoc for a text without a tilde). The note's place is
 // the evidence's.
-void read_input_format(TextLines& text, InputFormat format, std::string_view input, Findings& findings);
+void read_input_format(TextLines& text, InputFormat format, Findings& findings, std::string_view input = {});
 
 } // namespace selfdoc

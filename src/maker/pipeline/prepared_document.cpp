@@ -2,6 +2,7 @@
 
 #include "maker/pipeline/document_source.h"
 #include "maker/pipeline/lint.h"
+#include "maker/pipeline/view_notes.h"
 
 namespace selfdoc {
 
@@ -60,6 +61,7 @@ Result<PreparedDocument> prepare_document(const DocumentOptions& options, Segmen
     prepared.findings.append(title_findings);
     prepared.findings.append(document.findings);
     lint_document(document.lines, prepared.findings);
+    note_view_effects(document.lines, prepared.findings);
     prepared.image = std::make_unique<SegmentImage>();
     const auto built = build_segment(document.lines, title.value(), *prepared.image, layout);
     if (!built.ok())

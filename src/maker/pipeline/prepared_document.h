@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "maker/codec/block_builder.h"
 #include "maker/base/result.h"
+#include "maker/codec/block_builder.h"
 #include "maker/pipeline/document_source.h"
 #include "maker/pipeline/findings.h"
 

@@ -18,15 +18,28 @@ bool is_digit(char32_t c)
     return c >= U'0' && c <= U'9';
 }
 
+// What goes on a version after a pre-release tilde: 3.10.0~b1-3.
+bool continues_a_version(char32_t c)
+{
+    return is_ascii_alnum(c) || c == U'-' || c == U'.' || c == U'+' || c == U'_';
+}
+
 // A colour code inside a word: a letter or digit before its tilde, and one
-// after its two hex digits. A jump mark inside one: a letter or digit
-// before its tilde, and a digit after its mark character.
+// after its two hex digits (or what goes on a version); or a tilde that
+// says "about" before a number: ~15%, ~7000. A jump mark inside a
+// word: a letter or digit before its tilde, and a digit after its mark
+// character.
 bool inside_a_word(const std::u32string& line, std::size_t tilde, MarkupKind kind)
 {
+    if (kind == MarkupKind::colour_code && is_digit(at(line, tilde + 1)) && is_digit(at(line, tilde + 2))) {
+        const char32_t after = at(line, tilde + 3);
+        if (is_digit(after) || after == U'%')
+            return true;
+    }
     if (tilde == 0 || !is_ascii_alnum(line[tilde - 1]))
         return false;
     if (kind == MarkupKind::colour_code)
-        return is_ascii_alnum(at(line, tilde + 3));
+        return continues_a_version(at(line, tilde + 3));
     return is_digit(at(line, tilde + 3));
 }
 
@@ -55,13 +68,14 @@ std::vector<TildeUse> read_tildes(const TextLines& text)
                 i += run;
                 continue;
             }
-            const MarkupToken token =
-                draw_token(markup_byte(at(line, i)), markup_byte(at(line, i + 1)), markup_byte(at(line, i + 2)));
+            const MarkupToken token = draw_token(markup_byte(at(line, i)), markup_byte(at(line, i + 1)),
+                                                 markup_byte(at(line, i + 2)));
             TildeUse use{number + 1, i + 1, TildeReading::shows, line.substr(i, token.length)};
             switch (token.kind) {
             case MarkupKind::colour_code:
             case MarkupKind::jump_mark:
-                use.reading = inside_a_word(line, i, token.kind) ? TildeReading::looks_like_text : TildeReading::markup;
+                use.reading =
+                    inside_a_word(line, i, token.kind) ? TildeReading::looks_like_text : TildeReading::markup;
                 break;
             case MarkupKind::hidden_tilde:
                 use.reading = TildeReading::vanishes;

@@ -13,9 +13,9 @@
 namespace selfdoc {
 
 enum class TildeReading {
-    shows,      // no markup: the tilde shows (a lone tilde, ~ before a blank)
-    vanishes,   // ~ before a lone hex digit: the tilde is dropped
-    markup,     // a colour code, ~~ or a jump mark, as an author writes them
+    shows,           // no markup: the tilde shows (a lone tilde, ~ before a blank)
+    vanishes,        // ~ before a lone hex digit: the tilde is dropped
+    markup,          // a colour code, ~~ or a jump mark, as an author writes them
     looks_like_text, // a colour code or jump mark standing inside a word
 };
 

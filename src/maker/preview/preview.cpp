@@ -5,8 +5,9 @@
 
 #include "chain/command_chain.h"
 #include "console/memory/memory_pc.h"
-#include "maker/pipeline/encoding.h"
+#include "maker/base/glyph_text.h"
 #include "rules/pc_colours.h"
+#include "rules/pc_keyboard.h"
 #include "state/viewer.h"
 
 namespace selfdoc {
@@ -43,6 +44,25 @@ PreviewEnd run_preview(const SegmentImage& image, const std::vector<Key>& keys)
     Viewer viewer(segment, *pc);
     run_viewer(viewer);
     return PreviewEnd{pc->screen(), viewer_running(viewer)};
+}
+
+std::vector<PcScreen> preview_pages(const SegmentImage& image)
+{
+    auto pc = std::make_unique<MemoryPc>();
+    auto copy = std::make_unique<SegmentImage>(image);
+    Segment segment(copy->data());
+    Viewer viewer(segment, *pc);
+    start_viewer(viewer);
+    std::vector<PcScreen> pages{pc->screen()};
+    const Key page_down = bios_key(press_of(PcKey::page_down));
+    // PgDn on the last page shows it again: the pages end there.
+    while (press_key(viewer, page_down)) {
+        if (format_screen(pc->screen(), PreviewFormat::attrs) ==
+            format_screen(pages.back(), PreviewFormat::attrs))
+            break;
+        pages.push_back(pc->screen());
+    }
+    return pages;
 }
 
 std::string format_screen(const PcScreen& screen, PreviewFormat format)

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "maker/codec/block_builder.h"
 #include "console/video/pc_screen.h"
+#include "maker/codec/block_builder.h"
 #include "state/console.h"
 
 namespace selfdoc {
@@ -26,6 +26,10 @@ struct PreviewEnd {
 
 // Runs the viewer over image until the keys run out or it quits.
 PreviewEnd run_preview(const SegmentImage& image, const std::vector<Key>& keys);
+
+// Every page of the document as the viewer shows it: the first screen,
+// then one PgDn after another until the last page shows.
+std::vector<PcScreen> preview_pages(const SegmentImage& image);
 
 std::string format_screen(const PcScreen& screen, PreviewFormat format);
 

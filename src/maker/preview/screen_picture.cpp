@@ -51,13 +51,20 @@ std::string html_run(const PcScreen& screen, const Run& run, bool cursor)
            glyphs_of(screen, run) + "</span>";
 }
 
-std::string html_picture(const PcScreen& screen, std::optional<CursorPosition> cursor)
+std::string html_head(const PcScreen& screen)
 {
     const std::string title = html_escaped(shown_title(characters_of(screen, Run{0, 0, screen_columns})));
-    std::string out = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" + title +
-                      "</title>\n</head>\n<body>\n";
-    out += "<pre class=\"selfdoc-screen\" style=\"display:inline-block;margin:0;font-family:monospace;"
-           "line-height:1.2em;background-color:#000000\">";
+    return "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" + title +
+           "</title>\n</head>\n<body>\n";
+}
+
+constexpr const char* html_tail = "</body>\n</html>\n";
+
+std::string html_screen(const PcScreen& screen, std::optional<CursorPosition> cursor)
+{
+    std::string out =
+        "<pre class=\"selfdoc-screen\" style=\"display:inline-block;margin:0;font-family:monospace;"
+        "line-height:1.2em;background-color:#000000\">";
     for (int row = 0; row < screen_rows; ++row) {
         int first = 0;
         for (int column = 1; column <= screen_columns; ++column) {
@@ -72,7 +79,12 @@ std::string html_picture(const PcScreen& screen, std::optional<CursorPosition> c
         }
         out += row + 1 < screen_rows ? "\n" : "";
     }
-    return out + "</pre>\n</body>\n</html>\n";
+    return out + "</pre>\n";
+}
+
+std::string html_picture(const PcScreen& screen, std::optional<CursorPosition> cursor)
+{
+    return html_head(screen) + html_screen(screen, cursor) + html_tail;
 }
 
 std::string svg_rect(int x, int y, int width, int height, std::uint8_t colour)
@@ -170,6 +182,20 @@ std::string screen_picture(const PcScreen& screen, PictureFormat format, bool sh
     const std::optional<CursorPosition> cursor =
         show_cursor ? std::optional<CursorPosition>(screen.cursor()) : std::nullopt;
     return format == PictureFormat::html ? html_picture(screen, cursor) : svg_picture(screen, cursor);
+}
+
+} // namespace selfdoc
+
+namespace selfdoc {
+
+std::string html_pages_picture(const std::vector<PcScreen>& pages)
+{
+    if (pages.empty())
+        return {};
+    std::string out = html_head(pages.front());
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        out += std::string(i == 0 ? "" : "<br>\n") + html_screen(pages[i], std::nullopt);
+    return out + html_tail;
 }
 
 } // namespace selfdoc

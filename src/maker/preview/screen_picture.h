@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/video/pc_screen.h"
 
@@ -20,5 +21,9 @@ std::optional<PictureFormat> parse_picture_format(const std::string& name);
 // foreground colour, where it stands when shown: a preview shows it while
 // the viewer still waits for keys, not once it has quit, as the page does.
 std::string screen_picture(const PcScreen& screen, PictureFormat format, bool show_cursor);
+
+// The pages of a document, one screen under another, as one HTML document
+// (the cursor not shown: the pages are the document, not a session).
+std::string html_pages_picture(const std::vector<PcScreen>& pages);
 
 } // namespace selfdoc

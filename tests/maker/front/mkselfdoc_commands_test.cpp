@@ -36,6 +36,9 @@ TEST(Check, WarningsInTheCompilersFormatAndItsExitStatus)
     EXPECT_EQ(run.status, 0);
     const std::string file = dir.file("doc.txt");
     EXPECT_EQ(run.err, file +
+                           ":3:6: note: read as selfdoc markup, as it holds selfdoc markup ('~#x' at 3:6); "
+                           "--from text shows every tilde as it stands\n" +
+                           file +
                            ":2:5: warning: '~1' is no colour code: the tilde vanishes and '1' shows (write "
                            "~~ for a tilde)\n" +
                            file + ":3:6: warning: jump mark '~#x': F1-F10 reach only the digits 0-9\n" +
@@ -49,24 +52,43 @@ TEST(Check, WarningsInTheCompilersFormatAndItsExitStatus)
     EXPECT_NE(run.err.find(":3:6: warning:"), std::string::npos);
     EXPECT_EQ(dir.listing(), "doc.txt v");
 
-    // Errors: exit status 1, the position where there is one.
+    // --strict makes every warning an error: exit status 1, nothing written.
     write_whole_file(dir.file("euro.txt"), "fine\nprice \xE2\x82\xAC 5\n");
+    const std::string euro = dir.file("euro.txt") +
+                             ":2:7: %s: U+20AC (\xE2\x82\xAC) has no code page 437 glyph: it "
+                             "becomes EUR (once)\n";
+    const auto labelled = [&](const std::string& label) {
+        std::string text = euro;
+        return text.replace(text.find("%s"), 2, label);
+    };
     run = run_mkselfdoc("check " + quoted(dir.file("euro.txt")));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, labelled("warning"));
+    run = run_mkselfdoc("check --strict " + quoted(dir.file("euro.txt")));
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err,
-              dir.file("euro.txt") + ":2:7: error: U+20AC (\xE2\x82\xAC) has no code page 437 glyph\n");
-    run = run_mkselfdoc("pack " + quoted(dir.file("euro.txt")) + " -o " + quoted(dir.file("w")));
+    EXPECT_EQ(run.err, labelled("error"));
+    run = run_mkselfdoc("pack " + quoted(dir.file("euro.txt")) + " --strict -o " + quoted(dir.file("w")));
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "mkselfdoc: " + dir.file("euro.txt") +
-                           ":2:7: U+20AC (\xE2\x82\xAC) has no code page 437 glyph\n");
+    EXPECT_EQ(run.err, labelled("error") + "mkselfdoc: " + dir.file("w") +
+                           ": not written: --strict makes every warning an error\n");
+    EXPECT_EQ(dir.listing(), "doc.txt euro.txt v");
+    // --quiet says nothing of warnings, and errors still.
+    run = run_mkselfdoc("check --quiet " + quoted(dir.file("euro.txt")));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    run = run_mkselfdoc("check --quiet --strict " + quoted(dir.file("euro.txt")));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "");
+
+    // Errors: exit status 1, the position where there is one.
     run = run_mkselfdoc("check " + quoted(dir.file("none.txt")));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, dir.file("none.txt") + ": error: No such file or directory\n");
-    EXPECT_EQ(run_mkselfdoc("check --encoding latin1 x").status, 2);
+    EXPECT_EQ(run_mkselfdoc("check --encoding ebcdic x").status, 2);
 }
 
-// A document too large is refused before anything else is looked at; of
-// many warnings the first hundred are printed, then how many more.
+// A document too large is refused before anything else is said; of many
+// warnings the first hundred are printed, then how many more.
 TEST(Check, TheSizeFirstAndAHundredWarnings)
 {
     TempDir dir;
@@ -74,7 +96,7 @@ TEST(Check, TheSizeFirstAndAHundredWarnings)
     for (int i = 0; i < 50000; ++i)
         slips += "~1 ";
     write_whole_file(dir.file("big.txt"), slips + "\n");
-    ProgramRun run = run_mkselfdoc("check " + quoted(dir.file("big.txt")));
+    ProgramRun run = run_mkselfdoc("check --from selfdoc " + quoted(dir.file("big.txt")));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
               dir.file("big.txt") +
@@ -82,7 +104,7 @@ TEST(Check, TheSizeFirstAndAHundredWarnings)
                   "the viewer has room for 58135\n");
 
     write_whole_file(dir.file("slips.txt"), slips.substr(0, std::size_t{3} * 150) + "\n");
-    run = run_mkselfdoc("check " + quoted(dir.file("slips.txt")));
+    run = run_mkselfdoc("check --from selfdoc " + quoted(dir.file("slips.txt")));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 101) << run.err;
     EXPECT_NE(run.err.find(dir.file("slips.txt") + ":1:298: warning: '~1' is no colour code"),
@@ -107,22 +129,26 @@ TEST(Check, GlyphsAndEncodingsAsTheAuthorWroteThem)
         std::string err; // after the file name
     };
     const Case cases[] = {
-        {"the glyph of LF", "one\ntw\xE2\x97\x99o\n", "auto", 1,
-         ":2:3: error: U+25D9 (\xE2\x97\x99) is the code page 437 glyph of the byte 0x0A (line feed), which "
-         "ends a "
-         "line in the viewer: document text cannot hold it\n"},
-        {"the glyph of CR", "\xE2\x99\xAA la\n", "utf8", 1,
-         ":1:1: error: U+266A (\xE2\x99\xAA) is the code page 437 glyph of the byte 0x0D (carriage return), "
-         "which "
-         "ends a line in the viewer: document text cannot hold it\n"},
+        // The glyphs of the line ends would end a line the author never ended.
+        {"the glyph of LF", "one\ntw\xE2\x97\x99o\n", "auto", 0,
+         ":2:3: warning: U+25D9 (\xE2\x97\x99) has no code page 437 glyph: it becomes \xE2\x97\x98 (once)\n"},
+        {"the glyph of CR", "\xE2\x99\xAA la\n", "utf8", 0,
+         ":1:1: warning: U+266A (\xE2\x99\xAA) has no code page 437 glyph: it becomes \xE2\x99\xAB (once)\n"},
         {"UTF-8 mixed with a byte that is none",
          "ab\xFF"
          "cd\n\xC3\xA9\n",
          "auto", 0,
-         ":1:3: warning: the byte 0xFF is not valid UTF-8, though the file holds UTF-8 characters: it is "
-         "read as code "
-         "page 437 throughout (--encoding utf8 or cp437 says which it is)\n"},
-        {"code page 437 alone", "caf\x82\n", "auto", 0, ""},
+         ":1:3: note: not UTF-8 (the byte 0xFF at 1:3 is not): read as code page 437, nothing in it reading "
+         "as "
+         "Windows-1252 letters; --encoding cp1252 reads it as Windows-1252\n"},
+        {"code page 437 alone", "caf\x82\n", "auto", 0,
+         ":1:4: note: not UTF-8 (the byte 0x82 at 1:4 is not): read as code page 437, nothing in it reading "
+         "as "
+         "Windows-1252 letters; --encoding cp1252 reads it as Windows-1252\n"},
+        {"Latin-1", "J\xF6rg\n", "latin1", 0, ""},
+        {"Windows-1252", "\x93quoted\x93\n", "cp1252", 0,
+         ":1:1: warning: U+201C (\xE2\x80\x9C) has no code page 437 glyph: it becomes \" (2 times, the first "
+         "here)\n"},
         {"a byte order mark", "\xEF\xBB\xBFtext\n", "utf8", 0, ""},
     };
     for (const Case& c : cases) {
@@ -179,7 +205,7 @@ TEST(Preview, RunsTheViewerAndPrintsTheScreen)
     ProgramRun run = run_mkselfdoc("preview " + doc + " --title Preview");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 25);
-    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "Preview" + std::string(73, ' '));
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), std::string(35, ' ') + "Preview" + std::string(38, ' '));
     EXPECT_NE(run.out.find("first line \xE2\x98\xBA"), std::string::npos);
     EXPECT_NE(run.out.find("Row=0001,Col=001 \n"), std::string::npos);
 

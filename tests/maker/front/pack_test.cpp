@@ -8,8 +8,8 @@
 
 #include "maker/codec/block_builder.h"
 #include "maker/codec/document_text.h"
-#include "maker/formats/elf/elf_section.h"
 #include "maker/file_nodes.h"
+#include "maker/formats/elf/elf_section.h"
 #include "maker/mkselfdoc_run.h"
 
 namespace selfdoc {
@@ -56,13 +56,20 @@ TEST(Pack, WritesAnExecutableViewerCarryingTheDocument)
     const ProgramRun run = run_mkselfdoc("pack " + quoted(dir.file("doc.txt")) + " -o " +
                                          quoted(dir.file("viewer")) + " --title 'A Title'");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err,
+              dir.file("doc.txt") +
+                  ":2:8: note: read as selfdoc markup, as it holds selfdoc markup "
+                  "('~1E' at 2:8); --from text shows every tilde as it stands\n" +
+                  dir.file("doc.txt") +
+                  ":2:8: note: colour code '~1E' is still in force at the end of the document: every "
+                  "Home draws the first page in it (end with ~07)\n");
     EXPECT_EQ(dir.listing(), "doc.txt viewer");
 
     struct stat info {};
     ASSERT_EQ(::stat(dir.file("viewer").c_str(), &info), 0);
     EXPECT_NE(info.st_mode & S_IXUSR, 0U);
-    EXPECT_EQ(packed_segment(dir.file("viewer")), expected_segment(document, "A Title"));
+    EXPECT_EQ(packed_segment(dir.file("viewer")),
+              expected_segment(document, std::string(35, ' ') + "A Title"));
 
     // The rest of the program is the viewer mkselfdoc carries, unchanged:
     // packing again from the packed program's segment gives the same file.
@@ -340,10 +347,77 @@ TEST(Pack, ADocumentTooLargeIsCountedAsItsAuthorCountsIt)
     EXPECT_EQ(dir.listing(), std::string(dos ? "D.EXE " : "") + "crlf.txt small.txt utf8.txt");
 }
 
+// Without -o each program goes beside the input under its target's usual
+// name; several targets in one run say each warning once, and a target
+// that refuses leaves the others written.
+TEST(Pack, BesideTheInputForEveryTargetNamed)
+{
+    TempDir dir;
+    write_whole_file(dir.file("notes.txt"), "caf\xC3\xA9 \xC2\xA9\n");
+    ProgramRun run = run_mkselfdoc("pack " + quoted(dir.file("notes.txt")) + " --target linux-x86_64,html");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(dir.listing(), "notes notes.html notes.txt");
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+
+    TempDir all;
+    write_whole_file(all.file("my notes.md"), "text\n");
+    run = run_mkselfdoc("pack " + quoted(all.file("my notes.md")) + " --target all --quiet");
+    const std::string listing = all.listing();
+    for (const char* name : {"my notes.html", "my notes.exe", "MY_NOTES.EXE", "my notes"})
+        EXPECT_NE(listing.find(name), std::string::npos) << listing;
+    // A target this mkselfdoc carries no viewer for is refused by name.
+    if (run.status != 0)
+        EXPECT_NE(run.err.find("mkselfdoc: not written for "), std::string::npos) << run.err;
+
+    // Never over the input: a Linux program of "notes" would be "notes".
+    write_whole_file(dir.file("plain"), "text\n");
+    run = run_mkselfdoc("pack " + quoted(dir.file("plain")) + " --target linux-x86_64");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(read_whole_file(dir.file("plain")), "text\n");
+
+    // A name the target will not like is a warning, which --strict refuses.
+    run = run_mkselfdoc("pack " + quoted(dir.file("plain")) + " --target dos -o " +
+                        quoted(dir.file("long-name.exe")));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(
+        run.err.find("long-name.exe: warning: the name of a dos program: DOS names a file with at most 8"),
+        std::string::npos)
+        << run.err;
+    run = run_mkselfdoc("pack " + quoted(dir.file("plain")) + " --target html --strict -o " +
+                        quoted(dir.file("page.htm.txt")));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("page.htm.txt: error: the name of a html program: a browser opens"),
+              std::string::npos);
+    EXPECT_EQ(dir.listing().find("page.htm.txt"), std::string::npos);
+}
+
+TEST(Preview, EveryPageInOneRun)
+{
+    TempDir dir;
+    std::string text;
+    for (int i = 1; i <= 50; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    write_whole_file(dir.file("doc.txt"), text);
+    ProgramRun run = run_mkselfdoc("preview --pages " + quoted(dir.file("doc.txt")));
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Lines 1-23, 23-45 and the last page, 28-50, a form feed between two.
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\f'), 2);
+    EXPECT_NE(run.out.find("Row=0023"), std::string::npos);
+    EXPECT_NE(run.out.find("Row=0028"), std::string::npos);
+    run = run_mkselfdoc("preview --pages --format svg " + quoted(dir.file("doc.txt")) + " -o " +
+                        quoted(dir.file("pages")));
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* page : {"page-001.svg", "page-002.svg", "page-003.svg"})
+        EXPECT_EQ(read_whole_file(dir.file("pages") + "/" + page).rfind("<svg", 0), 0U) << page;
+    EXPECT_EQ(dir.listing(), "doc.txt pages");
+    EXPECT_EQ(run_mkselfdoc("preview --pages --format svg " + quoted(dir.file("doc.txt"))).status, 2);
+    EXPECT_EQ(run_mkselfdoc("preview --target vax " + quoted(dir.file("doc.txt"))).status, 2);
+}
+
 TEST(Pack, UsageErrorsExitWithTwo)
 {
-    for (const std::string arguments : {"", "pack", "pack in.txt", "pack -o out", "pack a b -o out",
-                                        "pack a -o", "pack a -o out --bogus", "frobnicate"}) {
+    for (const std::string arguments : {"", "pack", "pack -", "pack -o out", "pack a b -o out", "pack a -o",
+                                        "pack a -o out --bogus", "frobnicate"}) {
         const ProgramRun run = run_mkselfdoc(arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_NE(run.err.find("Try 'mkselfdoc --help'"), std::string::npos) << arguments;

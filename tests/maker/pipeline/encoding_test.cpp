@@ -83,7 +83,9 @@ TEST(Encoding, GlyphsAndControlCharactersMapAsTheViewerShowsThem)
 TEST(Encoding, SingleByteEncodingsReadTheirOwnCharacters)
 {
     const std::string bytes = "J\xF6rg \x93q\x94 \x80 \x81\x9F\xE9";
-    const auto code_points = [&](Encoding encoding) { return decode_text(bytes_of(bytes), encoding).value().text; };
+    const auto code_points = [&](Encoding encoding) {
+        return decode_text(bytes_of(bytes), encoding).value().text;
+    };
     EXPECT_EQ(code_points(Encoding::latin1), U"J\u00F6rg \u0093q\u0094 \u0080 \u0081\u009F\u00E9");
     EXPECT_EQ(code_points(Encoding::cp1252), U"J\u00F6rg \u201Cq\u201D \u20AC \u0081\u0178\u00E9");
     EXPECT_EQ(code_points(Encoding::cp437), U"J\u00F7rg \u00F4q\u00F6 \u00C7 \u00FC\u0192\u0398");
@@ -109,8 +111,9 @@ TEST(Encoding, Utf16ByItsByteOrderMark)
         std::string reason;
     };
     const Case refused[] = {
-        {"ab", 1, 1, "UTF-16 text starts with its byte order mark (FF FE or FE FF), which says the order of its "
-                     "bytes; this has none"},
+        {"ab", 1, 1,
+         "UTF-16 text starts with its byte order mark (FF FE or FE FF), which says the order of its "
+         "bytes; this has none"},
         {std::string("\xFF\xFE\x61\x00\x62", 5), 1, 2, "UTF-16 text ends in the middle of a character"},
         {std::string("\xFF\xFE\n\x00\x00\xDC", 6), 2, 1, "the UTF-16 surrogate 0xDC00 stands alone"},
         {std::string("\xFF\xFE\x00\xD8\x41\x00", 6), 1, 1, "the UTF-16 surrogate 0xD800 stands alone"},
@@ -134,16 +137,25 @@ TEST(Encoding, AutomaticTakesValidUtf8AndOtherwiseChoosesBetweenTheCodePages)
         const char* note; // the start of the note's reading, none for UTF-8
     };
     const Case cases[] = {
-        {"valid UTF-8 with a non-ASCII character", "caf\u00E9", Encoding::utf8, {'c', 'a', 'f', 0x82}, nullptr},
+        {"valid UTF-8 with a non-ASCII character",
+         "caf\u00E9",
+         Encoding::utf8,
+         {'c', 'a', 'f', 0x82},
+         nullptr},
         {"ASCII", "ascii", Encoding::utf8, bytes_of("ascii"), nullptr},
         {"a byte order mark before UTF-8", "\xEF\xBB\xBF\u00E9", Encoding::utf8, {0x82}, nullptr},
         {"code page 437 letters between letters", "J\x94rg and \x81ber", Encoding::cp437,
-         bytes_of("J\x94rg and \x81ber"), "read as code page 437, for its letters and box drawing, as at 1:2"},
+         bytes_of("J\x94rg and \x81ber"),
+         "read as code page 437, for its letters and box drawing, as at 1:2"},
         {"code page 437 box drawing", "\xC9\xCD\xCD\xBB caf\xE9s", Encoding::cp437,
          bytes_of("\xC9\xCD\xCD\xBB caf\xE9s"), "read as code page 437"},
         {"Latin-1 letters between letters", "J\xF6rg M\xFCller, don\x92t", Encoding::cp1252,
-         bytes_of("J\x94rg M\x81ller, don't"), "read as Windows-1252, for its accented letters between letters, as at 1:2"},
-        {"no evidence either way", "price \x9C", Encoding::cp437, {'p', 'r', 'i', 'c', 'e', ' ', 0x9C},
+         bytes_of("J\x94rg M\x81ller, don't"),
+         "read as Windows-1252, for its accented letters between letters, as at 1:2"},
+        {"no evidence either way",
+         "price \x9C",
+         Encoding::cp437,
+         {'p', 'r', 'i', 'c', 'e', ' ', 0x9C},
          "read as code page 437, nothing in it reading as Windows-1252 letters"},
     };
     for (const Case& c : cases) {

@@ -14,7 +14,6 @@ std::vector<std::uint8_t> bytes_of(const std::string& text)
     return {text.begin(), text.end()};
 }
 
-
 // The title's characters, the centring's blanks before them taken off.
 std::vector<std::uint8_t> shown_bytes(std::vector<std::uint8_t> title)
 {

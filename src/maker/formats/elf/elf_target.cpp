@@ -26,6 +26,16 @@ public:
     {
         return read_host_program(program);
     }
+    // The program of the machine most readers have bears the plain name;
+    // the arm64 one says its machine.
+    [[nodiscard]] std::string usual_name(std::string_view stem) const override
+    {
+        return std::string(stem) + (m_machine == elf_machine_aarch64 ? "-arm64" : "");
+    }
+    [[nodiscard]] std::optional<std::string> name_doubt(std::string_view /*file_name*/) const override
+    {
+        return std::nullopt;
+    }
 
 private:
     Result<SegmentLayout> place_of(Bytes carried, std::string_view missing)

@@ -23,6 +23,16 @@ public:
 
     [[nodiscard]] const Result<SegmentLayout>& layout() const override { return m_layout; }
     [[nodiscard]] std::string_view program_words() const override { return "a page"; }
+    [[nodiscard]] std::string usual_name(std::string_view stem) const override
+    {
+        return std::string(stem) + ".html";
+    }
+    [[nodiscard]] std::optional<std::string> name_doubt(std::string_view file_name) const override
+    {
+        if (has_extension(file_name, ".html") || has_extension(file_name, ".htm"))
+            return std::nullopt;
+        return "a browser opens a file as a page by a name that ends in .html";
+    }
     [[nodiscard]] Result<std::vector<std::uint8_t>> write(const SegmentImage& image) const override
     {
         const std::string page = html_page(image, m_parts);

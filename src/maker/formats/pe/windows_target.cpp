@@ -26,6 +26,16 @@ public:
     }
     [[nodiscard]] std::size_t largest_program() const override { return m_carried.size(); }
     [[nodiscard]] bool claims(Bytes program) const override { return claims_pe_program(program); }
+    [[nodiscard]] std::string usual_name(std::string_view stem) const override
+    {
+        return std::string(stem) + ".exe";
+    }
+    [[nodiscard]] std::optional<std::string> name_doubt(std::string_view file_name) const override
+    {
+        if (has_extension(file_name, ".exe"))
+            return std::nullopt;
+        return "Windows runs a program by a name that ends in .exe";
+    }
     [[nodiscard]] Result<PackedDocument> read(Bytes program) const override
     {
         return read_windows_program(program);

@@ -51,7 +51,9 @@ TEST(HtmlTarget, PackInfoAndUnpack)
 
     run = run_mkselfdoc("pack " + quoted(dir.file("doc.txt")) + " --target web -o x");
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("(host, linux-x86_64, linux-arm64, windows, dos or html)"), std::string::npos);
+    EXPECT_NE(
+        run.err.find("(host, linux-x86_64, linux-arm64, windows, dos or html, a comma list of them, or all)"),
+        std::string::npos);
 }
 
 TEST(HtmlTarget, PreviewPictures)
