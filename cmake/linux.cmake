@@ -36,13 +36,7 @@ endfunction()
 set(SELFDOC_LINUX_VIEWER_SOURCES
   ${SELFDOC_VIDEO_SOURCES}
   ${SELFDOC_TERMINAL_SOURCES}
-  console/linux/kernel.cpp
-  console/linux/environment.cpp
-  console/linux/tty.cpp
-  console/linux/host_files.cpp
-  console/linux/print_spooler.cpp
-  console/linux/spooler_text.cpp
-  console/linux/terminal_console.cpp
+  ${SELFDOC_LINUX_SOURCES}
   programs/linux/viewer_main.cpp
   programs/linux/static_start.cpp
 )
@@ -75,7 +69,7 @@ function(selfdoc_static_viewer arch compiler strip_tool)
             console/linux/syscall_${arch}.cpp console/linux/signal_return_${arch}.cpp ${MANUAL_SEGMENT})
   # The block copies must not become calls of themselves.
   selfdoc_freestanding_objects(runtime_object COMPILER ${compiler} DIR ${out_dir} WHAT "Linux ${arch} viewer"
-    FLAGS ${flags} -fno-tree-loop-distribute-patterns SOURCES programs/linux/runtime.cpp)
+    FLAGS ${flags} -fno-tree-loop-distribute-patterns SOURCES programs/runtime/runtime.cpp)
   set(start ${PROJECT_SOURCE_DIR}/src/programs/linux/start_${arch}.S)
   set(start_object ${out_dir}/obj/start.o)
   add_custom_command(

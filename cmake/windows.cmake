@@ -68,7 +68,7 @@ if(SELFDOC_WINDOWS_BUILT)
   # The block copies the compiler emits, the same as the static Linux
   # program's, must not become calls of themselves.
   selfdoc_freestanding_objects(runtime_object COMPILER ${SELFDOC_WINDOWS_CXX} DIR ${SELFDOC_WINDOWS_DIR}
-    WHAT "Windows viewer" FLAGS ${flags} -fno-tree-loop-distribute-patterns SOURCES programs/linux/runtime.cpp)
+    WHAT "Windows viewer" FLAGS ${flags} -fno-tree-loop-distribute-patterns SOURCES programs/runtime/runtime.cpp)
   set(SELFDOC_WINDOWS_VIEWER ${SELFDOC_WINDOWS_DIR}/selfdoc.exe)
   set(SELFDOC_WINDOWS_TEMPLATE ${SELFDOC_WINDOWS_DIR}/selfdoc.exe.template)
   # A console program for Windows 7 (6.1) and later; libgcc gives the

@@ -13,17 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "maker/codec/block_builder.h"
 #include "maker/codec/document_text.h"
-#include "fuzz_check.h"
-#include "maker/web/base64.h"
-#include "maker/pipeline/document_source.h"
-#include "maker/formats/mz/dos_program.h"
-#include "maker/formats/elf/elf_section.h"
-#include "maker/pipeline/encoding.h"
-#include "maker/formats/html/html_page.h"
-#include "maker/pipeline/lint.h"
 #include "maker/codec/packed_viewer.h"
+#include "maker/formats/elf/elf_section.h"
+#include "maker/formats/html/html_page.h"
+#include "maker/formats/mz/dos_program.h"
+#include "maker/pipeline/document_source.h"
+#include "maker/pipeline/encoding.h"
+#include "maker/pipeline/lint.h"
+#include "maker/web/base64.h"
 #include "state/document_block.h"
 
 namespace selfdoc::fuzz {

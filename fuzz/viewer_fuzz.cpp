@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "maker/codec/block_builder.h"
-#include "maker/codec/document_text.h"
 #include "chain/command_chain.h"
 #include "console/memory/memory_pc.h"
 #include "fuzz_check.h"
+#include "maker/codec/block_builder.h"
+#include "maker/codec/document_text.h"
 #include "maker/pipeline/encoding.h"
 #include "maker/preview/key_script.h"
 #include "rules/pc_keyboard.h"

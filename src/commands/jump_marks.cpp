@@ -1,7 +1,7 @@
 #include "commands/jump_marks.h"
 
 #include "commands/line_scan.h"
-#include "rules/markup.h"
+#include "rules/markup_tokenizer.h"
 
 namespace selfdoc {
 

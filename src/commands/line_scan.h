@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "rules/markup.h"
+#include "rules/markup_tokenizer.h"
 #include "state/document_block.h"
 
 namespace selfdoc {

@@ -6,7 +6,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "rules/markup.h"
+#include "rules/markup_tokenizer.h"
 
 namespace selfdoc {
 

@@ -1,6 +1,6 @@
 #include "screen/renderer.h"
 
-#include "rules/markup.h"
+#include "rules/markup_tokenizer.h"
 
 namespace selfdoc {
 
@@ -18,11 +18,11 @@ MarkupToken draw_token_at(const DocumentBlock& block, Address position)
 
 Address parse_colour_code(Viewer& viewer, Address position)
 {
-    const uint8_t high = viewer.block.byte(position);
-    const uint8_t low = viewer.block.byte(static_cast<Address>(position + 1));
-    if (!is_hex_digit(high) || !is_hex_digit(low))
+    const MarkupToken token = draw_token(byte_tilde, viewer.block.byte(position),
+                                         viewer.block.byte(static_cast<Address>(position + 1)));
+    if (token.kind != MarkupKind::colour_code)
         return position;
-    viewer.text_attr = static_cast<uint8_t>(hex_value(high) * 16 + hex_value(low));
+    viewer.text_attr = token.value;
     return static_cast<Address>(position + 2);
 }
 

@@ -6,7 +6,7 @@
 #include <stdint.h>
 
 #include "rules/fixed_array.h"
-#include "rules/markup.h"
+#include "rules/markup_tokenizer.h"
 
 namespace selfdoc {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "maker/codec/block_builder.h"
 #include "chain/command_chain.h"
 #include "console/memory/memory_pc.h"
+#include "maker/codec/block_builder.h"
 #include "state/viewer.h"
 
 namespace selfdoc {

@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "maker/codec/document_text.h"
 #include "chain/command_chain.h"
 #include "console/linux/host_files.h"
+#include "maker/codec/document_text.h"
 
 namespace selfdoc::test {
 

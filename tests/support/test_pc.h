@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "maker/codec/block_builder.h"
 #include "console/memory/memory_pc.h"
+#include "maker/codec/block_builder.h"
 #include "state/viewer.h"
 
 namespace selfdoc::test {

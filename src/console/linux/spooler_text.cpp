@@ -2,7 +2,7 @@
 
 #include "rules/code_page_437.h"
 #include "rules/end_of_file_line.h"
-#include "rules/markup.h"
+#include "rules/markup_tokenizer.h"
 #include "rules/utf8.h"
 
 namespace selfdoc {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "rules/code_page_437.h"
-#include "rules/markup.h"
+#include "rules/markup_tokenizer.h"
 #include "rules/utf8.h"
 
 namespace selfdoc {

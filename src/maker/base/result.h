@@ -92,13 +92,7 @@ public:
     // cppcheck-suppress noExplicitConstructor
     Result(TooLarge too_large) : m_outcome(std::in_place_index<2>, std::move(too_large)) {}
     // cppcheck-suppress noExplicitConstructor
-    Result(Failure failure)
-    {
-        if (auto* failed = std::get_if<Error>(&failure))
-            m_outcome.template emplace<1>(std::move(*failed));
-        else
-            m_outcome.template emplace<2>(std::move(std::get<TooLarge>(failure)));
-    }
+    Result(Failure failure) : m_outcome(outcome_of(std::move(failure))) {}
 
     [[nodiscard]] bool ok() const { return m_outcome.index() == 0; }
     [[nodiscard]] T& value()
@@ -125,7 +119,16 @@ public:
     }
 
 private:
-    std::variant<T, Error, TooLarge> m_outcome;
+    using Outcome = std::variant<T, Error, TooLarge>;
+
+    static Outcome outcome_of(Failure failure)
+    {
+        if (auto* failed = std::get_if<Error>(&failure))
+            return Outcome(std::in_place_index<1>, std::move(*failed));
+        return Outcome(std::in_place_index<2>, std::move(std::get<TooLarge>(failure)));
+    }
+
+    Outcome m_outcome;
 };
 
 } // namespace selfdoc

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "maker/base/result.h"
+#include "maker/codec/block_format.h"
 #include "rules/end_of_file_line.h"
 #include "state/segment.h"
 
@@ -27,7 +28,8 @@ struct BlockSizes {
 
 // Sizes of the block for lines (each ended by CR LF, no end-of-file line),
 // with the room a segment of the given layout holds for it.
-BlockSizes measure_block(std::span<const std::uint8_t> lines, SegmentLayout layout = {});
+BlockSizes measure_block(std::span<const std::uint8_t> lines, SegmentLayout layout = {},
+                         const BlockFormat& format = classic_block);
 
 // Builds the image into out. lines: the document's lines, each ended by
 // CR LF, with no CR or LF anywhere else and no end-of-file line. title: up

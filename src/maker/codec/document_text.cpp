@@ -1,6 +1,6 @@
 #include "maker/codec/document_text.h"
 
-#include "rules/markup.h"
+#include "rules/markup_tokenizer.h"
 
 namespace selfdoc {
 
@@ -23,7 +23,8 @@ Result<std::vector<std::uint8_t>> normalize_document(std::span<const std::uint8_
         if (byte == byte_cr) {
             if (i + 1 < input.size() && input[i + 1] == byte_lf)
                 continue; // the LF ends the line
-            return Error::at_place(line_number, i - line_start + 1, "a carriage return that does not end the line (CR without LF)");
+            return Error::at_place(line_number, i - line_start + 1,
+                                   "a carriage return that does not end the line (CR without LF)");
         }
         if (byte == byte_lf) {
             lines.push_back(byte_cr);

@@ -1,5 +1,4 @@
-// Reading a packed viewer back: its segment, every word of its document
-// block checked before anything in it is trusted, and what the block holds.
+// What a packed program carries, read back out of its segment.
 #pragma once
 
 #include <cstdint>
@@ -7,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "maker/codec/block_builder.h"
 #include "maker/base/result.h"
+#include "maker/codec/block_builder.h"
 
 namespace selfdoc {
 
@@ -18,14 +17,17 @@ struct PackedDocument {
     std::vector<std::uint8_t> text;  // the document text, end-of-file line included
     std::size_t line_count = 0;      // end-of-file line included
     std::size_t block_end = 0;       // the first address behind the line table
+    std::size_t block_limit = 0;     // the first address the block may not reach
     std::size_t block_room = 0;      // the bytes the segment holds for a block
 };
 
+class SegmentView;
+
+// What a checked view of a segment holds, copied out.
+PackedDocument document_of(const SegmentView& view);
+
 // The document of a segment image whose title row and block lie as layout
-// says, when the block is one mkselfdoc writes: header words that fit
-// together, the block inside its room and below the stack reserve, the
-// text's lines ended by CR LF and the end-of-file line, and a line table
-// that starts each line right after the CR LF of the one before. The error
+// says, read through a SegmentView (which says what it checks). The error
 // names no file.
 Result<PackedDocument> read_segment(std::span<const std::uint8_t> segment, SegmentLayout layout = {});
 

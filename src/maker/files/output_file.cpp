@@ -49,20 +49,20 @@ Result<Done> write_replacing(const std::string& path, std::span<const std::uint8
 {
     auto temporary = TemporaryFile::beside(path);
     if (!temporary.ok())
-        return Error::about(path, temporary.error()->reason);
+        return temporary.error()->in_file(path);
     TemporaryFile& file = temporary.value();
     if (!write_all(file.fd(), bytes))
         return failed(path, "cannot write", errno);
     if (old) {
         if (const auto taken = take_over(file.fd(), *old, rules); !taken.ok())
-            return Error::about(path, taken.error()->reason);
+            return taken.error()->in_file(path);
     } else if (::fchmod(file.fd(), rules.new_mode & ~current_umask()) != 0) {
         return failed(path, "cannot set its permissions", errno);
     }
     if (::fsync(file.fd()) != 0)
         return failed(path, "cannot write", errno);
     if (const auto placed = file.put_in_place(path); !placed.ok())
-        return Error::about(path, placed.error()->reason);
+        return placed.error()->in_file(path);
     return Done{};
 }
 
@@ -91,7 +91,9 @@ Result<Done> write_in_place(const std::string& path, std::span<const std::uint8_
 Result<Done> write_standard_output_whole(std::span<const std::uint8_t> bytes, const OutputRules& rules)
 {
     if (!rules.terminal_allowed && ::isatty(STDOUT_FILENO))
-        return Error::about(standard_output_name, "is a terminal; a program is written to a file or a pipe (redirect the standard output)");
+        return Error::about(
+            standard_output_name,
+            "is a terminal; a program is written to a file or a pipe (redirect the standard output)");
     if (!write_all(STDOUT_FILENO, bytes))
         return failed(standard_output_name, "cannot write", errno);
     return Done{};

@@ -30,8 +30,9 @@ Result<Done> refuse_overwriting(const std::string& output, const std::string& in
     const bool input_known =
         input == "-" ? ::fstat(STDIN_FILENO, &read) == 0 : ::stat(input.c_str(), &read) == 0;
     if (input_known && names(output, read))
-        return Error::about(output, "is " + std::string(input_kind) + (input == "-" ? " (the standard input)" : "") +
-                         "; it is not overwritten");
+        return Error::about(output, "is " + std::string(input_kind) +
+                                        (input == "-" ? " (the standard input)" : "") +
+                                        "; it is not overwritten");
     struct stat self {};
     if (::stat("/proc/self/exe", &self) == 0 && names(output, self))
         return Error::about(output, "is this mkselfdoc; it is not overwritten");

@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "maker/codec/block_builder.h"
+#include "maker/files/standard_streams.h"
 #include "maker/front/command_line.h"
 #include "maker/front/command_reports.h"
 #include "maker/front/commands.h"
-#include "maker/pipeline/encoding.h"
 #include "maker/front/packed_program.h"
-#include "maker/files/standard_streams.h"
-#include "rules/markup.h"
+#include "maker/pipeline/encoding.h"
+#include "rules/markup_tokenizer.h"
 
 namespace selfdoc {
 
@@ -81,7 +81,7 @@ int info_command(const CommandArguments& args, const Targets& targets)
               " bytes (end-of-file line included)\n" +
               "lines:       " + std::to_string(document.line_count - 1) + " (and the end-of-file line)\n" +
               mark_list(marks_by_digit(document.text)) +
-              "room left:   " + std::to_string(block_limit - document.block_end) + " bytes of " +
+              "room left:   " + std::to_string(document.block_limit - document.block_end) + " bytes of " +
               std::to_string(document.block_room) + " for the block\n");
     return exit_ok;
 }

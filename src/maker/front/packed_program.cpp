@@ -20,7 +20,7 @@ Result<PackedDocument> read_packed_program(const std::string& path, const Target
         return Error::about(file, "is not a selfdoc viewer of any target (" + targets.names() + ")");
     auto document = target->read(bytes.value());
     if (!document.ok())
-        return document.error()->in_file(file);
+        return in_file(document.failure(), file);
     document.value().target = target->name();
     return document;
 }

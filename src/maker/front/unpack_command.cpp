@@ -1,14 +1,14 @@
 // unpack: the document text of a packed viewer, as its author would write it.
 #include "maker/codec/block_builder.h"
 #include "maker/codec/document_text.h"
+#include "maker/files/output_file.h"
+#include "maker/files/output_guard.h"
+#include "maker/files/standard_streams.h"
 #include "maker/front/command_line.h"
 #include "maker/front/command_reports.h"
 #include "maker/front/commands.h"
-#include "maker/pipeline/encoding.h"
-#include "maker/files/output_file.h"
-#include "maker/files/output_guard.h"
 #include "maker/front/packed_program.h"
-#include "maker/files/standard_streams.h"
+#include "maker/pipeline/encoding.h"
 
 namespace selfdoc {
 

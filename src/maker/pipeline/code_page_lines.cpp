@@ -3,7 +3,7 @@
 #include <cassert>
 
 #include "rules/code_page_437.h"
-#include "rules/markup.h"
+#include "rules/markup_tokenizer.h"
 
 namespace selfdoc {
 

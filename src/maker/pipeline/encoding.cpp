@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "rules/code_page_437.h"
-#include "rules/markup.h"
+#include "rules/markup_tokenizer.h"
 #include "rules/utf8.h"
 
 namespace selfdoc {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "commands/scrolling.h"
-#include "rules/markup.h"
+#include "rules/markup_tokenizer.h"
 #include "rules/screen_geometry.h"
 
 namespace selfdoc {

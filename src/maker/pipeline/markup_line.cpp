@@ -1,6 +1,6 @@
 #include "maker/pipeline/markup_line.h"
 
-#include "rules/markup.h"
+#include "rules/markup_tokenizer.h"
 #include "rules/pc_colours.h"
 #include "rules/utf8.h"
 

@@ -6,7 +6,7 @@
 
 #include "maker/pipeline/decompositions.h"
 #include "rules/code_page_437.h"
-#include "rules/markup.h"
+#include "rules/markup_tokenizer.h"
 
 namespace selfdoc {
 

@@ -65,7 +65,7 @@ Result<PreparedDocument> prepare_document(const DocumentOptions& options, Segmen
     prepared.image = std::make_unique<SegmentImage>();
     const auto built = build_segment(document.lines, title.value(), *prepared.image, layout);
     if (!built.ok())
-        return Error::about(document.file, built.error()->reason);
+        return built.error()->in_file(document.file);
     return prepared;
 }
 

@@ -1,7 +1,7 @@
 #include "maker/pipeline/text_columns.h"
 
 #include "maker/pipeline/text_lines.h"
-#include "rules/markup.h"
+#include "rules/markup_tokenizer.h"
 
 namespace selfdoc {
 

@@ -1,7 +1,7 @@
 #include "maker/pipeline/tilde_reading.h"
 
 #include "maker/base/glyph_text.h"
-#include "rules/markup.h"
+#include "rules/markup_tokenizer.h"
 #include "rules/utf8.h"
 
 namespace selfdoc {

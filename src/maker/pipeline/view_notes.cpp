@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "rules/markup.h"
+#include "rules/markup_tokenizer.h"
 #include "state/viewer.h"
 
 namespace selfdoc {

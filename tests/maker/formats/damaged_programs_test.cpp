@@ -50,6 +50,22 @@ std::size_t segment_offset(const std::string& program)
     return place.ok() ? place.value().offset : 0;
 }
 
+// The section header of the document section in a packed host viewer.
+std::size_t segment_section_header(const std::string& program, std::size_t segment)
+{
+    Elf64_Ehdr header{};
+    std::memcpy(&header, program.data(), sizeof header);
+    for (std::size_t i = 0; i < header.e_shnum; ++i) {
+        Elf64_Shdr section{};
+        const std::size_t at = header.e_shoff + i * sizeof section;
+        std::memcpy(&section, program.data() + at, sizeof section);
+        if (section.sh_offset == segment && section.sh_size == segment_size)
+            return at;
+    }
+    ADD_FAILURE() << "no document section";
+    return 0;
+}
+
 void expect_refused(const TempDir& dir, const std::string& program, const Case& c)
 {
     std::string damaged = program;
@@ -104,6 +120,39 @@ TEST(DamagedPrograms, HostViewers)
          "line 8 of its line table starts at 0x4321"},
         {"text that is no longer CR LF lines", [block](std::string& p) { p[block + 12 + 3] = '\r'; },
          "outside a CR LF pair"},
+        // What the reader reads must be what the program shows: a second
+        // segment appended and named by the section table is not loaded.
+        {"section table pointed at an appended segment",
+         [segment](std::string& p) {
+             const std::size_t header = segment_section_header(p, segment);
+             const std::string copy = p.substr(segment, segment_size);
+             put<std::uint64_t>(p, header + offsetof(Elf64_Shdr, sh_offset), p.size());
+             p += copy;
+         },
+         "places the document section at offset 0x"},
+        {"section table pointed elsewhere in the loaded segment",
+         [segment](std::string& p) {
+             const std::size_t header = segment_section_header(p, segment);
+             put<std::uint64_t>(p, header + offsetof(Elf64_Shdr, sh_offset), segment - 0x1000);
+         },
+         "but the program maps it from offset"},
+        {"a program header count no loader takes",
+         [](std::string& p) { put<std::uint16_t>(p, offsetof(Elf64_Ehdr, e_phnum), 0xFFFF); },
+         "its program header table"},
+        {"a document section of no bytes",
+         [segment](std::string& p) {
+             put<std::uint32_t>(p, segment_section_header(p, segment) + offsetof(Elf64_Shdr, sh_type),
+                                SHT_NOBITS);
+         },
+         "it is not PROGBITS"},
+        {"a document section moved to an address nothing maps",
+         [segment](std::string& p) {
+             put<std::uint64_t>(p, segment_section_header(p, segment) + offsetof(Elf64_Shdr, sh_addr), 0x10);
+         },
+         "no loaded segment maps its document section"},
+        {"an entry point outside the code",
+         [](std::string& p) { put<std::uint64_t>(p, offsetof(Elf64_Ehdr, e_entry), 0x10); },
+         "lies outside its mapped code"},
     };
     for (const Case& c : cases)
         expect_refused(dir, program, c);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "maker/codec/document_text.h"
-#include "rules/markup.h"
+#include "rules/markup_tokenizer.h"
 
 namespace selfdoc {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "maker/pipeline/markdown_theme.h"
 #include "maker/pipeline/markup_line.h"
-#include "rules/markup.h"
+#include "rules/markup_tokenizer.h"
 
 namespace selfdoc {
 namespace {

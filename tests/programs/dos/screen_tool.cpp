@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "maker/files/file_bytes.h"
 #include "chain/command_chain.h"
 #include "console/memory/memory_pc.h"
 #include "console/video/pc_screen.h"
+#include "maker/files/file_bytes.h"
 #include "maker/formats/mz/dos_program.h"
 #include "maker/preview/key_script.h"
 #include "maker/preview/preview.h"

@@ -1,14 +1,15 @@
 #include "maker/formats/html/html_page.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 
-#include "maker/web/base64.h"
+#include "maker/codec/segment_view.h"
 #include "maker/pipeline/encoding.h"
+#include "maker/web/base64.h"
 #include "maker/web/html_text.h"
 #include "maker/web/sha256.h"
 #include "maker/web/web_colours.h"
-#include "state/document_block.h"
 
 namespace selfdoc {
 
@@ -39,11 +40,6 @@ std::string hex_address(Address address)
     return text;
 }
 
-std::uint16_t image_word(const SegmentImage& image, std::size_t address)
-{
-    return static_cast<std::uint16_t>(image[address & 0xFFFF] | image[(address + 1) & 0xFFFF] << 8);
-}
-
 // The title row's text without the blanks around it, as the page's title.
 std::string page_title(const SegmentImage& image)
 {
@@ -67,12 +63,11 @@ std::vector<SegmentPiece> used_pieces(const SegmentImage& image)
                             {image.begin() + static_cast<std::ptrdiff_t>(address),
                              image.begin() + static_cast<std::ptrdiff_t>(end)}};
     };
-    const std::size_t table = image_word(image, block_address + DocumentBlock::line_table_address_offset);
-    const auto lines =
-        static_cast<std::int16_t>(image_word(image, block_address + DocumentBlock::line_count_offset));
-    const std::size_t block_end = table + 2 * static_cast<std::size_t>(std::max<std::int16_t>(lines, 0));
+    const auto view = SegmentView::read(image);
+    assert(view.ok());
+    const std::size_t block = view.value().block().size();
     return {piece(signature_address, signature_length), piece(title_line_address, title_line_length),
-            piece(block_address, block_end > block_address ? block_end - block_address : 0)};
+            piece(block_address, block)};
 }
 
 std::string html_page(const SegmentImage& image, const PageParts& parts)

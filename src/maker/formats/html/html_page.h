@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "maker/codec/block_builder.h"
 #include "maker/base/result.h"
+#include "maker/codec/block_builder.h"
 #include "state/segment.h"
 
 namespace selfdoc {

@@ -49,8 +49,8 @@ public:
     [[nodiscard]] Result<PackedDocument> read(Bytes program) const override
     {
         auto image = std::make_unique<SegmentImage>();
-        if (const auto read = read_html_page(program, *image); !read.ok())
-            return read.failure();
+        if (const auto placed = read_html_page(program, *image); !placed.ok())
+            return placed.failure();
         return read_segment(*image);
     }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "maker/base/little_endian.h"
-#include "state/document_block.h"
+#include "maker/codec/segment_view.h"
 
 namespace selfdoc {
 
@@ -126,8 +126,8 @@ Result<Done> check_size(std::span<const std::uint8_t> program)
                        " bytes in the last page, more than a page holds");
     const std::size_t length = length_in_header(program);
     if (length > program.size())
-        return Error::because("is cut short: its MZ header gives " + std::to_string(length) + " bytes, the file has " +
-                         std::to_string(program.size()));
+        return Error::because("is cut short: its MZ header gives " + std::to_string(length) +
+                              " bytes, the file has " + std::to_string(program.size()));
     if (length != program.size())
         return refused("its MZ header gives " + std::to_string(length) + " bytes, but the file has " +
                        std::to_string(program.size()));
@@ -177,7 +177,7 @@ Result<ModuleParts> module_parts(std::span<const std::uint8_t> program, std::spa
     return ModuleParts{false, data_paragraph, module.subspan(data_start)};
 }
 
-// The layout record inside the data part, and the block ending with it.
+// The layout record inside the data part.
 Result<SegmentLayout> check_layout(std::span<const std::uint8_t> module, std::span<const std::uint8_t> data)
 {
     const SegmentLayout layout = recorded_layout(module);
@@ -186,11 +186,6 @@ Result<SegmentLayout> check_layout(std::span<const std::uint8_t> module, std::sp
         std::size_t{layout.title_line} + title_line_length > layout.block ||
         std::size_t{layout.block} + block_header_length > data_end)
         return refused("its layout record does not fit its load module");
-    const std::size_t block = layout.block - image_address;
-    const std::size_t table = word_at(data, block + DocumentBlock::line_table_address_offset);
-    const std::size_t lines = word_at(data, block + DocumentBlock::line_count_offset);
-    if (table + 2 * lines != data_end)
-        return refused("its document block does not end where the file does");
     return layout;
 }
 
@@ -273,9 +268,9 @@ std::vector<std::uint8_t> make_dos_program(std::span<const std::uint8_t> load_mo
     const std::size_t code_paragraphs = word_at(load_module, data_paragraph_offset);
     const auto code = load_module.first(code_paragraphs * paragraph_length);
     const auto data = load_module.subspan(code.size());
-    const std::size_t table = word_at(image, layout.block + DocumentBlock::line_table_address_offset);
-    const std::size_t lines = word_at(image, layout.block + DocumentBlock::line_count_offset);
-    const std::size_t block_end = table + 2 * lines;
+    const auto view = SegmentView::read(image, layout);
+    assert(view.ok());
+    const std::size_t block_end = view.value().block_end();
     const DosModulePlace place = place_dos_module(code_paragraphs, block_end - image_address);
 
     std::vector<std::uint8_t> program;
@@ -328,6 +323,11 @@ Result<LoadedDosProgram> load_dos_program(std::span<const std::uint8_t> program)
     auto image = std::make_unique<SegmentImage>();
     image->fill(0);
     std::copy(part.data.begin(), part.data.end(), image->begin() + image_address);
+    const auto view = SegmentView::read(*image, layout.value());
+    if (!view.ok())
+        return view.failure();
+    if (view.value().block_end() != image_address + part.data.size())
+        return refused("its document block does not end where the file does");
     return LoadedDosProgram{std::move(image), layout.value()};
 }
 

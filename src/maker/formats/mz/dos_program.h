@@ -17,8 +17,8 @@
 #include <span>
 #include <vector>
 
-#include "maker/codec/block_builder.h"
 #include "maker/base/result.h"
+#include "maker/codec/block_builder.h"
 #include "state/segment.h"
 
 namespace selfdoc {

@@ -115,10 +115,10 @@ private:
     {
         if (carried.empty())
             return Error::because(missing);
-        auto layout = read_dos_layout(carried);
-        if (!layout.ok())
-            return damaged_carried_viewer(name(), *layout.error());
-        return layout;
+        auto recorded = read_dos_layout(carried);
+        if (!recorded.ok())
+            return damaged_carried_viewer(name(), *recorded.error());
+        return recorded;
     }
 
     Bytes m_carried;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "maker/codec/document_text.h"
-#include "maker/web/base64.h"
 #include "maker/codec/packed_viewer.h"
+#include "maker/web/base64.h"
 #include "maker/web/sha256.h"
 
 namespace selfdoc {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "maker/codec/block_builder.h"
 #include "maker/base/little_endian.h"
+#include "maker/codec/block_builder.h"
 #include "maker/codec/packed_viewer.h"
 #include "maker/front/targets.h"
 
@@ -285,12 +285,12 @@ TEST(DosProgram, DamagedProgramsAreRefusedNamingWhatIsWrong)
         {"typing stops early",
          [](std::vector<std::uint8_t>& p) { p[mz_header_length + 8] = end_of_file_byte; },
          "typing it would not show"},
-        {"a block that ends before the file",
+        {"a line count short of the text",
          [](std::vector<std::uint8_t>& p) {
              const std::size_t data = word_at(p, mz_header_length + dos_layout_offset + 4) * paragraph_length;
              put_word(p, mz_header_length + data + 0x0700 + 8, 2); // the block's line count
          },
-         "does not end where the file does"},
+         "its text holds 3 lines, but its line count is 2"},
     };
     for (const Case& c : cases) {
         std::vector<std::uint8_t> program = small_dos_program();

@@ -133,7 +133,7 @@ TEST_F(WindowsProgram, DamagedAndHostileFilesAreRefusedNamingWhatIsWrong)
          "the section table is cut short"},
         {"cut in the document",
          [](Bytes& p, const PePlaces& at) { p.resize(dword_at(p, at.segment_header + 20) + 100); },
-         "the document section has the wrong size or place"},
+         "section 2 runs past the end of the file"},
         {"for another machine", [](Bytes& p, const PePlaces& at) { put_word(p, at.pe + 4, 0x014C); },
          "a Windows program for another machine than x86-64"},
         {"a PE32 optional header", [](Bytes& p, const PePlaces& at) { put_word(p, at.optional, 0x10B); },
@@ -167,16 +167,32 @@ TEST_F(WindowsProgram, DamagedAndHostileFilesAreRefusedNamingWhatIsWrong)
          "the document section has the wrong size or place"},
         {"raw data past the end of the file",
          [](Bytes& p, const PePlaces& at) { put_dword(p, at.segment_header + 20, 0xFFFFFF00); },
-         "the document section has the wrong size or place"},
+         "section 2 runs past the end of the file"},
         {"a read-only document section",
          [](Bytes& p, const PePlaces& at) { put_dword(p, at.segment_header + 36, 0x40000040); },
          "the document section is not writable data"},
         {"raw data inside the headers",
          [](Bytes& p, const PePlaces& at) { put_dword(p, at.segment_header + 20, 0); },
-         "the document section lies outside the program's image"},
+         "sections 1 and 2 overlap in the file"},
         {"a section beyond the image",
          [](Bytes& p, const PePlaces& at) { put_dword(p, at.segment_header + 12, 0x7FFF0000); },
-         "the document section lies outside the program's image"},
+         "section 2 lies outside the program's image"},
+        {"a document section of 0xFFFFFFFF raw bytes",
+         [](Bytes& p, const PePlaces& at) { put_dword(p, at.segment_header + 16, 0xFFFFFFFF); },
+         "runs past the end of the file"},
+        {"a document section over the first section's bytes",
+         [](Bytes& p, const PePlaces& at) {
+             put_dword(p, at.segment_header + 20, dword_at(p, at.sections + 20));
+         },
+         "overlap in the file"},
+        {"a document section over the first section's memory",
+         [](Bytes& p, const PePlaces& at) {
+             put_dword(p, at.segment_header + 12, dword_at(p, at.sections + 12));
+         },
+         "overlap in memory"},
+        {"an entry point outside the code",
+         [](Bytes& p, const PePlaces& at) { put_dword(p, at.optional + 16, 0); },
+         "its entry point lies outside its code"},
         {"a byte of the document changed",
          [](Bytes& p, const PePlaces& at) { p[dword_at(p, at.segment_header + 20) + 0x0D00] ^= 0x20; },
          "the PE checksum does not match the file (the program is damaged)"},
@@ -203,7 +219,12 @@ TEST_F(WindowsProgram, DamagedAndHostileFilesAreRefusedNamingWhatIsWrong)
         d.damage(program, at);
         const auto document = read_windows_program(program);
         ASSERT_FALSE(document.ok()) << d.what;
-        EXPECT_EQ(document.error()->reason, d.reason) << d.what;
+        const std::string& reason = document.error()->reason;
+        EXPECT_TRUE(reason.ends_with(d.reason)) << d.what << ": " << reason;
+        EXPECT_TRUE(reason.starts_with("is a damaged Windows program: ") ||
+                    reason.starts_with("the document block is damaged") ||
+                    reason.starts_with("not a selfdoc viewer") || reason.starts_with("a Windows program for"))
+            << d.what << ": " << reason;
     }
 }
 
@@ -254,8 +275,11 @@ TEST_F(WindowsProgram, PackInfoAndUnpackFromTheCommandLine)
     for (const std::string command : {"info", "unpack"}) {
         run = run_mkselfdoc(command + " " + quoted(dir.file("BROKEN.EXE")));
         EXPECT_EQ(run.status, 1) << command;
-        EXPECT_EQ(run.err, "mkselfdoc: " + dir.file("BROKEN.EXE") +
-                               ": the PE checksum does not match the file (the program is damaged)\n")
+        EXPECT_EQ(
+            run.err,
+            "mkselfdoc: " + dir.file("BROKEN.EXE") +
+                ": is a damaged Windows program: the PE checksum does not match the file (the program is "
+                "damaged)\n")
             << command;
         EXPECT_EQ(run.out, "") << command;
     }

@@ -1,7 +1,7 @@
 // The two readings of the markup side by side on the cases where they
 // differ: what the renderer shows of a line, and which marks the F-keys
 // find in it.
-#include "rules/markup.h"
+#include "rules/markup_tokenizer.h"
 
 #include <gtest/gtest.h>
 
