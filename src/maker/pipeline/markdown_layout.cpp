@@ -27,6 +27,10 @@ constexpr std::size_t text_end = 78; // text stops short of the last two columns
 constexpr std::size_t narrowest_text = 20;
 constexpr std::size_t code_tab_stop = 4;
 constexpr int deepest_marked_heading = 3;
+// Quotes and lists nested deeper than this are laid out at this depth, and
+// inlines nested deeper shown as their text: each level indents, and a
+// thousand levels would make lines of thousands of blanks.
+constexpr std::size_t deepest_nesting = 32;
 
 const MarkdownTheme& theme = markdown_theme;
 
@@ -88,20 +92,32 @@ bool is_line_break_tag(const std::string& html)
     return tag == "<br>" || tag == "<br/>";
 }
 
-// The text of a node's inlines without their styles: for headings and alt text.
+// The text of a node's inlines without their styles: for headings and alt
+// text. Walked without recursion, as inlines may nest deeply.
 std::string plain_text(cmark_node* node)
 {
     std::string text;
-    for (cmark_node* child = cmark_node_first_child(node); child != nullptr; child = cmark_node_next(child)) {
-        const cmark_node_type type = cmark_node_get_type(child);
+    cmark_iter* iter = cmark_iter_new(node);
+    for (cmark_event_type event = cmark_iter_next(iter); event != CMARK_EVENT_DONE;
+         event = cmark_iter_next(iter)) {
+        cmark_node* at = cmark_iter_get_node(iter);
+        if (event != CMARK_EVENT_ENTER || at == node)
+            continue;
+        const cmark_node_type type = cmark_node_get_type(at);
         if (type == CMARK_NODE_TEXT || type == CMARK_NODE_CODE)
-            text += literal_of(child);
+            text += literal_of(at);
         else if (type == CMARK_NODE_SOFTBREAK || type == CMARK_NODE_LINEBREAK)
             text += ' ';
-        else
-            text += plain_text(child);
     }
+    cmark_iter_free(iter);
     return text;
+}
+
+bool is_container(cmark_node* node)
+{
+    const cmark_node_type type = cmark_node_get_type(node);
+    return type == CMARK_NODE_BLOCK_QUOTE || type == CMARK_NODE_LIST || type == CMARK_NODE_ITEM ||
+           type == CMARK_NODE_DOCUMENT;
 }
 
 // Lines of a literal block, tabs expanded, without the last line end.
@@ -186,6 +202,44 @@ private:
     }
 
     void block(cmark_node* node, Gutter& gutter)
+    {
+        if (m_depth >= deepest_nesting && is_container(node))
+            return flattened(node, gutter);
+        ++m_depth;
+        leveled_block(node, gutter);
+        --m_depth;
+    }
+
+    // The blocks inside node, each at the gutter's depth, walked without
+    // recursion.
+    void flattened(cmark_node* node, Gutter& gutter)
+    {
+        if (!m_said_too_deep) {
+            m_said_too_deep = true;
+            m_findings.add({static_cast<std::size_t>(cmark_node_get_start_line(node)),
+                            static_cast<std::size_t>(cmark_node_get_start_column(node)),
+                            "quotes and lists nested deeper than " + std::to_string(deepest_nesting) +
+                                " levels are shown at that depth",
+                            FindingKind::warning,
+                            {}});
+        }
+        cmark_iter* iter = cmark_iter_new(node);
+        bool first = true;
+        for (cmark_event_type event = cmark_iter_next(iter); event != CMARK_EVENT_DONE;
+             event = cmark_iter_next(iter)) {
+            cmark_node* at = cmark_iter_get_node(iter);
+            if (event != CMARK_EVENT_ENTER || is_container(at))
+                continue;
+            if (!first)
+                blank(gutter);
+            first = false;
+            leveled_block(at, gutter);
+            cmark_iter_reset(iter, at, CMARK_EVENT_EXIT);
+        }
+        cmark_iter_free(iter);
+    }
+
+    void leveled_block(cmark_node* node, Gutter& gutter)
     {
         switch (cmark_node_get_type(node)) {
         case CMARK_NODE_PARAGRAPH:
@@ -403,8 +457,14 @@ private:
 
     void inlines(cmark_node* parent, std::uint8_t colour, Cells& out)
     {
+        if (m_inline_depth >= deepest_nesting) {
+            append(out, cells_of(plain_text(parent), colour));
+            return;
+        }
+        ++m_inline_depth;
         for (cmark_node* node = cmark_node_first_child(parent); node != nullptr; node = cmark_node_next(node))
             inline_node(node, colour, out);
+        --m_inline_depth;
     }
 
     void inline_node(cmark_node* node, std::uint8_t colour, Cells& out)
@@ -545,6 +605,9 @@ private:
     std::vector<std::string> m_links;
     std::map<std::string, std::size_t> m_link_numbers;
     std::size_t m_list_depth = 0;
+    std::size_t m_depth = 0;        // of the blocks being laid out
+    std::size_t m_inline_depth = 0; // of the inlines being gathered
+    bool m_said_too_deep = false;
 };
 
 } // namespace

@@ -65,9 +65,11 @@ void note_view_effects(std::span<const std::uint8_t> lines, Findings& findings)
         // does not take (its character a CR); the draw reading leads.
         i += drawn.length;
     }
-    // A document that opens with the colour it ends in draws every page in it.
+    // A document that opens with a colour code on the background it ends on
+    // draws every page alike: the cleared window shows only the background.
     const MarkupToken opening = draw_token(at(0), at(1), at(2));
-    const bool opens_in_it = opening.kind == MarkupKind::colour_code && opening.value == last_value;
+    const bool opens_in_it =
+        opening.kind == MarkupKind::colour_code && (opening.value >> 4) == (last_value >> 4);
     if (last_colour && !opens_in_it)
         findings.add(*last_colour);
 }

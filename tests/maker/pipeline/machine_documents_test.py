@@ -123,8 +123,10 @@ def markdown_headings(document):
 def check_lines(lines, what):
     problems = []
     for number, line in enumerate(lines, 1):
-        if b"\x08" in line or b"\x1b" in line:
-            problems.append(f"{what}:{number}: a backspace or escape is left: {line[:60]!r}")
+        # The escape byte is also the glyph of a left arrow; before a bracket
+        # it is a colour sequence shown as text.
+        if b"\x08" in line or b"\x1b[" in line:
+            problems.append(f"{what}:{number}: a backspace or escape sequence is left: {line[:60]!r}")
     return problems
 
 
@@ -165,6 +167,8 @@ def check_manual_page(page):
 
 
 class MachineDocuments(unittest.TestCase):
+    maxDiff = None
+
     def run_all(self, check, items, kind):
         if not items:
             self.skipTest(f"no {kind} on this machine")

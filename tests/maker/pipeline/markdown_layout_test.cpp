@@ -258,6 +258,25 @@ TEST(MarkdownLayout, WrapsCellsOfATableTooWideForTheScreen)
     EXPECT_TRUE(texts.back().find("└") != std::string::npos);
 }
 
+TEST(MarkdownLayout, NestingThousandsDeepIsShownAtADepthThatFits)
+{
+    for (const std::string& markdown : {std::string(100000, '>') + " deep\n", [] {
+                                            std::string list;
+                                            for (int i = 0; i < 20000; ++i)
+                                                list += "- ";
+                                            return list + "deep\n";
+                                        }()}) {
+        const Laid laid = lay_out(markdown);
+        ASSERT_EQ(laid.findings.count(), 1U);
+        EXPECT_NE(laid.findings.kept()[0].message.find("deeper than 32 levels"), std::string::npos);
+        std::size_t widest = 0;
+        for (const std::string& line : laid.lines)
+            widest = std::max(widest, glyph_count(line));
+        EXPECT_LT(widest, 200U);
+        EXPECT_NE(shown(laid.lines.back()).find("deep"), std::string::npos);
+    }
+}
+
 TEST(MarkdownLayout, EveryLineDrawsTheSameAloneAsInTurn)
 {
     // Each line opens with its own colour (after a mark at its first byte)

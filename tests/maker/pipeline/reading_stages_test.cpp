@@ -260,9 +260,10 @@ TEST(ViewNotes, AColourLeftInForceAndAJumpMarkInMidLine)
     EXPECT_EQ(notes("x\r\n~1Etitle\r\nend\r\n"), std::vector<std::string>{"2:1"});
     EXPECT_EQ(notes("ab ~#2two ~#x\r\n~~#3\r\n"), std::vector<std::string>{"1:4"});
     EXPECT_EQ(notes("x~1E~#1a\r\n"), (std::vector<std::string>{"1:5", "1:2"}));
-    // A document that opens in the colour it ends in draws every page in it.
+    // A document that opens on the background it ends on draws every page alike.
     EXPECT_EQ(notes("~1E~#1a\r\n"), std::vector<std::string>{"1:4"});
-    EXPECT_EQ(notes("~17page\r\n~1Ebar~17\r\n"), std::vector<std::string>{});
+    EXPECT_EQ(notes("~1Bpage\r\n~30bar~17\r\n"), std::vector<std::string>{});
+    EXPECT_EQ(notes("~07page\r\n~30bar~17\r\n"), std::vector<std::string>{"2:7"});
 }
 
 } // namespace
