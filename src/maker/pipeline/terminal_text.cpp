@@ -190,12 +190,13 @@ bool is_blank(const StruckCell& cell)
     return cell.glyph == " ";
 }
 
-// The jump mark of a heading: a line wholly bold, not underlined nor in a
-// colour of its own, holding a letter, at the margin or a subsection's indent.
+// The jump mark of a heading: a line at the margin or a subsection's indent
+// that starts in bold and is bold or underlined throughout (OPTIONS FOR
+// _command_), in no colour of its own, holding a letter.
 std::optional<char> heading_mark(const std::vector<StruckCell>& cells)
 {
     const auto first = std::find_if_not(cells.begin(), cells.end(), is_blank);
-    if (first == cells.end())
+    if (first == cells.end() || !is_bold(*first))
         return std::nullopt;
     const auto indent = static_cast<std::size_t>(first - cells.begin());
     if (indent != 0 && indent != subsection_indent)
@@ -204,7 +205,7 @@ std::optional<char> heading_mark(const std::vector<StruckCell>& cells)
     for (auto cell = first; cell != cells.end(); ++cell) {
         if (is_blank(*cell))
             continue;
-        if (!is_bold(*cell) || is_underlined(*cell) || cell->sgr.foreground)
+        if ((!is_bold(*cell) && !is_underlined(*cell)) || cell->sgr.foreground)
             return std::nullopt;
         const auto lead = static_cast<unsigned char>(cell->glyph[0]);
         letter = letter || std::isalpha(lead) != 0 || lead >= 0x80;

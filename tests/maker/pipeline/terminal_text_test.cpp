@@ -36,7 +36,7 @@ TEST(TerminalText, TurnsStrikesAndColoursIntoColourCodes)
         {"overstruck bold", "a B\bB c", "~07a ~0FB ~07c"},
         {"underscore first", "_\bx", "~0Ax~07"},
         {"underscore last", "x\b_", "~0Ax~07"},
-        {"bold underline", "_\bx\bx", "~0Bx~07"},
+        {"bold underline", "a _\bx\bx", "~07a ~0Bx~07"},
         {"bold struck thrice", "x\bx\bx y", "~0Fx ~07y"},
         {"two glyphs made one", "+\bo", "~07o"},
         {"backspace at the start", "\bab", "~07ab"},
@@ -94,7 +94,8 @@ TEST(TerminalText, ManualHeadingsGetJumpMarks)
         {"subsection", "   \x1B[1mExit status\x1B[0m", "~#2~0E   Exit status~07"},
         {"option line, deeper", "       \x1B[1m--all\x1B[0m", "~0F       --all~07"},
         {"partly bold", "\x1B[1mls\x1B[0m(1)", "~0Fls~07(1)"},
-        {"bold but underlined", "_\bN_\bA\x1B[1m\x1B[0m", "~0ANA~07"},
+        {"underlined, not bold", "_\bN_\bA\x1B[1m\x1B[0m", "~0ANA~07"},
+        {"bold, then underlined", "O\bOF\bF _\bX", "~#1~0EOF ~0AX~07"},
         {"bold without a letter", "-\b-", "~0F-~07"},
     };
     for (const Case& c : cases) {
