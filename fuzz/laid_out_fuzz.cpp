@@ -34,7 +34,9 @@ bool is_utf8(std::string_view text)
 void check_line(const std::string& line, std::uint8_t paper)
 {
     check(line.find_first_of("\r\n") == std::string::npos, "a line end inside a laid-out line");
-    const auto at = [&](std::size_t i) { return i < line.size() ? static_cast<std::uint8_t>(line[i]) : byte_cr; };
+    const auto at = [&](std::size_t i) {
+        return i < line.size() ? static_cast<std::uint8_t>(line[i]) : byte_cr;
+    };
     std::size_t i = 0;
     std::uint8_t attribute = 0xFF;
     bool glyph_before_colour = false;
