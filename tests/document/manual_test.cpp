@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "maker/codec/document_text.h"
+#include "maker/pipeline/document_source.h"
 #include "maker/pipeline/lint.h"
 #include "rules/pc_colours.h"
 #include "screen/renderer.h"
@@ -21,6 +22,19 @@ std::string manual_text()
     std::ifstream in(SELFDOC_MANUAL_PATH, std::ios::binary);
     EXPECT_TRUE(in) << "cannot read " << SELFDOC_MANUAL_PATH;
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The maker's reading with every default (auto encoding and format, tabs,
+// nearest forms) leaves the manual's bytes as the built-in viewer holds them.
+TEST(BuiltInManual, ReadsByTheDefaultsAsItStands)
+{
+    const std::string text = manual_text();
+    const auto stored = normalize_document({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    DocumentOptions options;
+    options.input = SELFDOC_MANUAL_PATH;
+    const auto read = load_document(options, text.size());
+    ASSERT_TRUE(stored.ok() && read.ok());
+    EXPECT_EQ(read.value().lines, stored.value());
 }
 
 TEST(BuiltInManual, PacksWithoutAWarning)

@@ -5,29 +5,59 @@
 
 #include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
 #include <stdexcept>
 #include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace selfdoc::test {
 
 class Terminal {
 public:
+    // The terminal side is held open and raw, so that what a program
+    // writes there stays to be read, byte for byte, after it ends.
     Terminal() : m_master(::posix_openpt(O_RDWR | O_NOCTTY))
     {
         if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0)
             throw std::runtime_error("no pseudo-terminal");
         m_name = ::ptsname(m_master);
+        m_terminal = ::open(m_name.c_str(), O_RDWR | O_NOCTTY);
+        termios mode{};
+        if (m_terminal < 0 || ::tcgetattr(m_terminal, &mode) != 0)
+            throw std::runtime_error("cannot open " + m_name);
+        ::cfmakeraw(&mode);
+        ::tcsetattr(m_terminal, TCSANOW, &mode);
     }
-    ~Terminal() { ::close(m_master); }
+    ~Terminal()
+    {
+        ::close(m_terminal);
+        ::close(m_master);
+    }
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
     [[nodiscard]] const std::string& name() const { return m_name; }
 
+    // Everything written to the terminal since the last call.
+    std::string written()
+    {
+        std::string bytes;
+        pollfd ready{m_master, POLLIN, 0};
+        char chunk[4096];
+        while (::poll(&ready, 1, 100) == 1 && (ready.revents & POLLIN) != 0) {
+            const ssize_t n = ::read(m_master, chunk, sizeof chunk);
+            if (n <= 0)
+                break;
+            bytes.append(chunk, static_cast<std::size_t>(n));
+        }
+        return bytes;
+    }
+
 private:
     int m_master;
+    int m_terminal = -1;
     std::string m_name;
 };
 

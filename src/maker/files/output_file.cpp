@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "maker/files/named_descriptor.h"
 #include "maker/files/standard_streams.h"
 #include "maker/files/temporary_file.h"
 
@@ -66,37 +67,33 @@ Result<Done> write_replacing(const std::string& path, std::span<const std::uint8
     return Done{};
 }
 
+Result<Done> write_to_descriptor(int fd, const std::string& name, std::span<const std::uint8_t> bytes,
+                                 const OutputRules& rules)
+{
+    if (::isatty(fd)) {
+        if (!rules.terminal_bytes)
+            return Error::about(name, "is a terminal; " + std::string(rules.terminal_refusal));
+        bytes = *rules.terminal_bytes;
+    }
+    if (!write_all(fd, bytes))
+        return failed(name, "cannot write", errno);
+    return Done{};
+}
+
 // A device or FIFO is written as it is, as a shell's redirection would.
-Result<Done> write_in_place(const std::string& path, std::span<const std::uint8_t> bytes, bool fifo)
+Result<Done> write_in_place(const std::string& path, std::span<const std::uint8_t> bytes, bool fifo,
+                            const OutputRules& rules)
 {
     const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (fifo ? 0 : O_NONBLOCK);
     const int fd = ::open(path.c_str(), flags);
     if (fd < 0)
         return failed(path, "cannot open it", errno);
-    if (::isatty(fd)) {
-        ::close(fd);
-        return Error::about(path, "is a terminal; the output goes to a file, a pipe or a device");
-    }
     if (!fifo)
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    const bool written = write_all(fd, bytes);
-    const int error = errno;
-    if (::close(fd) != 0 && written)
+    auto written = write_to_descriptor(fd, path, bytes, rules);
+    if (::close(fd) != 0 && written.ok())
         return failed(path, "cannot write", errno);
-    if (!written)
-        return failed(path, "cannot write", error);
-    return Done{};
-}
-
-Result<Done> write_standard_output_whole(std::span<const std::uint8_t> bytes, const OutputRules& rules)
-{
-    if (!rules.terminal_allowed && ::isatty(STDOUT_FILENO))
-        return Error::about(
-            standard_output_name,
-            "is a terminal; a program is written to a file or a pipe (redirect the standard output)");
-    if (!write_all(STDOUT_FILENO, bytes))
-        return failed(standard_output_name, "cannot write", errno);
-    return Done{};
+    return written;
 }
 
 // Why a node of this kind is not written to.
@@ -116,17 +113,22 @@ const char* refusal(mode_t mode)
 Result<Done> write_output(const std::string& path, std::span<const std::uint8_t> bytes,
                           const OutputRules& rules)
 {
-    if (path == "-")
-        return write_standard_output_whole(bytes, rules);
+    const auto descriptor = named_descriptor(path);
+    if (!descriptor.ok())
+        return descriptor.failure();
+    if (descriptor.value())
+        return write_to_descriptor(*descriptor.value(), output_display_name(path), bytes, rules);
     struct stat node {};
     if (::lstat(path.c_str(), &node) != 0)
         return write_replacing(path, bytes, std::nullopt, rules);
-    if (S_ISLNK(node.st_mode))
-        return write_replacing(path, bytes, std::nullopt, rules);
-    if (S_ISREG(node.st_mode))
+    if (S_ISLNK(node.st_mode)) {
+        if (::stat(path.c_str(), &node) != 0 || S_ISREG(node.st_mode))
+            return write_replacing(path, bytes, std::nullopt, rules);
+    } else if (S_ISREG(node.st_mode)) {
         return write_replacing(path, bytes, node, rules);
+    }
     if (S_ISCHR(node.st_mode) || S_ISFIFO(node.st_mode))
-        return write_in_place(path, bytes, S_ISFIFO(node.st_mode));
+        return write_in_place(path, bytes, S_ISFIFO(node.st_mode), rules);
     return Error::about(path, refusal(node.st_mode));
 }
 

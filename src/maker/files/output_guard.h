@@ -9,9 +9,10 @@
 
 namespace selfdoc {
 
-// output: the path about to be written ("-" is the standard output and
-// always allowed). input: the path read ("-" for the standard input);
-// input_kind says what it is in the refusal ("the input document").
+// output: the path about to be written ("-" is the standard output, and is
+// refused as any name when a shell opened it on the input: 1<>FILE). input:
+// the path read ("-" for the standard input); input_kind says what it is in
+// the refusal ("the input document").
 Result<Done> refuse_overwriting(const std::string& output, const std::string& input,
                                 std::string_view input_kind);
 

@@ -12,19 +12,42 @@ namespace selfdoc {
 
 namespace {
 
-constexpr std::array<int, 3> stopping_signals{SIGINT, SIGTERM, SIGHUP};
+// The signals whose default action ends the process, those it cannot
+// catch aside: the terminal's and the shell's, the limits (file size, CPU
+// time), the timers, a closed pipe, the user's and the real-time signals,
+// and the faults.
+constexpr int ending_signals[] = {
+    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2,
+    SIGPIPE, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR,  SIGSYS,
+};
+
+// The set of them, the real-time signals with them.
+sigset_t signals_that_end()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : ending_signals)
+        sigaddset(&set, signal);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
+        sigaddset(&set, signal);
+    return set;
+}
 
 // The one temporary file a signal handler removes: kept where the handler
 // can read it without allocating.
 char pending_name[PATH_MAX + 1];
 volatile std::sig_atomic_t pending = 0;
-std::array<struct sigaction, stopping_signals.size()> previous_actions{};
+std::array<struct sigaction, NSIG> previous_actions{};
+std::array<bool, NSIG> handled{};
 
+// Removes the file, then lets the signal do what it would have done: the
+// default action, or a handler that was there before (a sanitizer's).
 extern "C" void remove_pending_and_stop(int signal)
 {
     if (pending != 0)
         ::unlink(pending_name);
-    ::signal(signal, SIG_DFL);
+    pending = 0;
+    ::sigaction(signal, &previous_actions[static_cast<std::size_t>(signal)], nullptr);
     ::raise(signal);
 }
 
@@ -38,21 +61,25 @@ void arm(const std::string& name)
     pending = 1;
     struct sigaction action {};
     action.sa_handler = remove_pending_and_stop;
-    sigemptyset(&action.sa_mask);
-    for (std::size_t i = 0; i < stopping_signals.size(); ++i) {
-        ::sigaction(stopping_signals[i], nullptr, &previous_actions[i]);
-        if (previous_actions[i].sa_handler != SIG_IGN)
-            ::sigaction(stopping_signals[i], &action, nullptr);
+    action.sa_mask = signals_that_end();
+    const sigset_t ending = signals_that_end();
+    for (int signal = 1; signal < NSIG; ++signal) {
+        const auto i = static_cast<std::size_t>(signal);
+        handled[i] = sigismember(&ending, signal) == 1 &&
+                     ::sigaction(signal, nullptr, &previous_actions[i]) == 0 &&
+                     previous_actions[i].sa_handler != SIG_IGN && ::sigaction(signal, &action, nullptr) == 0;
     }
 }
 
 void disarm()
 {
-    if (pending == 0)
-        return;
-    for (std::size_t i = 0; i < stopping_signals.size(); ++i)
-        ::sigaction(stopping_signals[i], &previous_actions[i], nullptr);
     pending = 0;
+    for (int signal = 1; signal < NSIG; ++signal) {
+        const auto i = static_cast<std::size_t>(signal);
+        if (handled[i])
+            ::sigaction(signal, &previous_actions[i], nullptr);
+        handled[i] = false;
+    }
 }
 
 std::string folder_of(const std::string& path)
@@ -71,12 +98,9 @@ Result<TemporaryFile> TemporaryFile::beside(const std::string& path)
     std::vector<char> made(pattern.begin(), pattern.end());
     made.push_back('\0');
     // The handlers must know the name before the file exists.
-    sigset_t stopping;
+    const sigset_t ending = signals_that_end();
     sigset_t before;
-    sigemptyset(&stopping);
-    for (const int signal : stopping_signals)
-        sigaddset(&stopping, signal);
-    ::sigprocmask(SIG_BLOCK, &stopping, &before);
+    ::sigprocmask(SIG_BLOCK, &ending, &before);
     const int created = ::mkstemp(made.data());
     const int error = errno;
     if (created >= 0)

@@ -1,7 +1,10 @@
 // A temporary file beside an output, renamed into place when it is whole.
 // Until then it is removed however mkselfdoc stops: on an error, on an
-// exception, and on SIGINT, SIGTERM or SIGHUP, whose handlers remove it
-// before the signal ends the program as it would have. One at a time.
+// exception, and on every signal whose default action ends the program
+// (SIGINT, SIGTERM, SIGHUP, SIGXFSZ, SIGPIPE, SIGUSR1, SIGALRM, ...), whose
+// handlers remove it before the signal ends the program as it would have;
+// a signal the program was started with ignored stays ignored. One at a
+// time.
 #pragma once
 
 #include <string>

@@ -26,9 +26,18 @@ void print_findings(const std::string& file, const Findings& findings, bool as_e
         const char* label = finding.kind == FindingKind::note ? "note" : as_errors ? "error" : "warning";
         text += place + ": " + label + ": " + finding.message + "\n";
     }
-    if (findings.more() > 0)
-        text += "... and " + std::to_string(findings.more()) + " more warning" +
-                (findings.more() == 1 ? "" : "s") + "\n";
+    if (findings.more() > 0) {
+        const std::size_t warnings = findings.more() - findings.more_notes();
+        const std::size_t notes = findings.more_notes();
+        const auto counted = [](std::size_t count, const char* word) {
+            return std::to_string(count) + " more " + word + (count == 1 ? "" : "s");
+        };
+        text += "... and " +
+                (warnings == 0 ? counted(notes, "note")
+                 : notes == 0  ? counted(warnings, "warning")
+                               : counted(warnings, "warning") + " and " + counted(notes, "note")) +
+                "\n";
+    }
     print_err(text);
 }
 

@@ -51,10 +51,13 @@ FORMAT: text, ansi, attrs, html, svg.
 Commands:
   pack     write OUTPUT: a copy of the selfdoc viewer that shows INPUT.
            Warnings are printed as by check; the document is packed all the
-           same. OUTPUT is written beside its final place and renamed into it
-           (a symbolic link is replaced, what it points to is kept); a
-           character device or a FIFO is written as it is; - writes the
-           program to the standard output, which must not be a terminal.
+           same (but not when the warnings cannot be printed). OUTPUT is
+           written beside its final place and renamed into it (a symbolic
+           link to a file is replaced, what it points to is kept); a
+           character device or a FIFO, or a link to one, is written as it
+           is; - writes the program to the standard output, which must not
+           be a terminal, and so do /dev/stdout, /dev/fd/N and
+           /proc/self/fd/N to their descriptors.
            --target picks the program: a static Linux viewer for x86-64 or
            arm64, an MS-DOS program (NAME.EXE) for a PC with a 386 or later
            or an emulator, a Windows console program (NAME.EXE), or one
@@ -71,7 +74,8 @@ Commands:
            Printing writes nothing: its files and printers are in memory.
   unpack   write the document text of a packed viewer or HTML page
            (without its end-of-file line, with LF line ends) to TEXT or the
-           standard output.
+           standard output; to a terminal only with --encoding utf8, every
+           control byte as its glyph.
   info     print a packed viewer's or HTML page's target, title, text
            length, line count, jump marks and the room left for a document.
 
@@ -112,8 +116,9 @@ KEYS for preview: tokens separated by blanks, named as tmux send-keys names
 keys: Up Down Left Right Home End NPage PPage IC DC BSpace Enter Escape Tab
 Space F1-F12 KP0-KP9, a single character, with prefixes S- (Shift), C- (Ctrl)
 and M- (Alt): S-F1, C-Home, C-c, M-n. Text in single quotes is typed as it
-stands: 'needle'. When the keys run out the preview shows the screen as it
-is then; Escape ends it as the viewer quits.
+stands: 'needle' (a PC keyboard types ASCII alone, and the prompts take the
+characters 0x1C to 0x7F). When the keys run out the preview shows the
+screen as it is then; Escape ends it as the viewer quits.
   example: mkselfdoc preview notes.txt --keys "NPage Down F 'intro' Enter"
 
 Exit status: 0 done (check: no errors), 1 a document or file error (or an

@@ -10,7 +10,7 @@ std::string file_name_of(const std::string& path)
 
 std::string document_stem(const std::string& input)
 {
-    const std::string name = file_name_of(input);
+    std::string name = file_name_of(input);
     const std::size_t dot = name.find_last_of('.');
     if (dot == std::string::npos || dot == 0)
         return name;

@@ -47,15 +47,22 @@ public:
                 findings.add({0, 0, "the name of a " + std::string(target.name()) + " program: " + *doubt,
                               FindingKind::warning, output});
         }
+        // The warnings go out before the program: one that nobody could be
+        // told of leaves no program behind it, and the exit status says so.
         if (!m_command.reporting.quiet)
             print_findings(prepared.value().file, findings, m_command.reporting.strict);
+        if (standard_error_failed())
+            return false;
         if (m_command.reporting.strict &&
             (prepared.value().findings.warnings() > 0 || findings.warnings() > 0))
             return refuse(Error::about(output, "not written: --strict makes every warning an error"));
         const auto program = target.write(*prepared.value().image);
         if (!program.ok())
             return refuse(*program.error());
-        const OutputRules rules{target.executable() ? program_mode : data_mode, target.executable(), false};
+        const OutputRules rules{.new_mode = target.executable() ? program_mode : data_mode,
+                                .executable = target.executable(),
+                                .terminal_bytes = std::nullopt,
+                                .terminal_refusal = "a program is written to a file, a pipe or a device"};
         if (const auto written = write_output(output, program.value(), rules); !written.ok())
             return refuse(*written.error());
         return true;

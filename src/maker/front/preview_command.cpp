@@ -68,7 +68,12 @@ int print_pages(const std::vector<PcScreen>& pages, const ScreenFormat& format,
             const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
                                                       text.size());
             const std::string file = page_file(*folder, i + 1, format);
-            if (const auto written = write_output(file, bytes, OutputRules{text_mode, false, false});
+            if (const auto written =
+                    write_output(file, bytes,
+                                 OutputRules{.new_mode = text_mode,
+                                             .executable = false,
+                                             .terminal_bytes = std::nullopt,
+                                             .terminal_refusal = "pages are written to a folder"});
                 !written.ok())
                 return report(*written.error());
         }

@@ -1,4 +1,7 @@
 // unpack: the document text of a packed viewer, as its author would write it.
+#include <algorithm>
+
+#include "maker/base/glyph_text.h"
 #include "maker/codec/block_builder.h"
 #include "maker/codec/document_text.h"
 #include "maker/files/output_file.h"
@@ -16,15 +19,43 @@ namespace {
 
 constexpr mode_t text_mode = 0666;
 
-// The text without its end-of-file line, with LF line ends, in encoding.
-std::string author_text(const PackedDocument& document, Encoding encoding)
+// The text without its end-of-file line, with LF line ends.
+std::vector<std::uint8_t> author_lines(const PackedDocument& document)
 {
     const std::span<const std::uint8_t> lines(document.text.data(),
                                               document.text.size() - end_of_file_line.size());
-    const std::vector<std::uint8_t> text = lines_with_lf(lines);
+    return lines_with_lf(lines);
+}
+
+// The text in encoding, as its author would write it.
+std::string author_text(std::span<const std::uint8_t> lines, Encoding encoding)
+{
     if (encoding == Encoding::utf8)
-        return cp437_to_utf8(text);
-    return {text.begin(), text.end()};
+        return cp437_to_utf8(lines);
+    return {lines.begin(), lines.end()};
+}
+
+// The text as the viewer's screen shows it, for a terminal: every byte
+// but the line feed as its glyph, so that no byte of the document reaches
+// the terminal as a control.
+std::string shown_text(std::span<const std::uint8_t> lines)
+{
+    std::string text;
+    auto start = lines.begin();
+    while (start != lines.end()) {
+        const auto end = std::find(start, lines.end(), byte_lf);
+        text += cp437_glyphs_to_utf8({start, end});
+        if (end == lines.end())
+            break;
+        text += '\n';
+        start = end + 1;
+    }
+    return text;
+}
+
+std::span<const std::uint8_t> bytes_of(const std::string& text)
+{
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 } // namespace
@@ -48,10 +79,19 @@ int unpack_command(const CommandArguments& args, const Targets& targets)
     const auto document = read_packed_program(viewer, targets);
     if (!document.ok())
         return report(*document.error());
-    const std::string text = author_text(document.value(), *encoding);
-    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                              text.size());
-    if (const auto written = write_output(output, bytes, OutputRules{text_mode, false, true}); !written.ok())
+    const std::vector<std::uint8_t> lines = author_lines(document.value());
+    const std::string text = author_text(lines, *encoding);
+    // Code page 437 bytes are controls to a terminal: it is given the glyphs
+    // of UTF-8 alone.
+    const std::string shown = *encoding == Encoding::utf8 ? shown_text(lines) : std::string();
+    OutputRules rules{.new_mode = text_mode,
+                      .executable = false,
+                      .terminal_bytes = std::nullopt,
+                      .terminal_refusal = "code page 437 bytes would reach it as controls (--encoding utf8 "
+                                          "writes the text for a terminal)"};
+    if (*encoding == Encoding::utf8)
+        rules.terminal_bytes = bytes_of(shown);
+    if (const auto written = write_output(output, bytes_of(text), rules); !written.ok())
         return report(*written.error());
     return exit_ok;
 }

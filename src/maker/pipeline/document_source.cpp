@@ -14,18 +14,6 @@
 
 namespace selfdoc {
 
-namespace {
-
-// The error of a step that knows the place but not the file.
-Error in_file(const Error& error, const std::string& file)
-{
-    Error located = error;
-    located.file = file;
-    return located;
-}
-
-} // namespace
-
 Result<Document> load_document(const DocumentOptions& options, std::size_t read_limit)
 {
     const std::string file = file_display_name(options.input);
@@ -38,10 +26,10 @@ Result<Document> load_document(const DocumentOptions& options, std::size_t read_
     // Only a byte 0x1A in the file ends it; a decoded arrow is text.
     const auto decoded = decode_text(without_end_of_file_byte(bytes), options.encoding);
     if (!decoded.ok())
-        return in_file(*decoded.error(), file);
+        return decoded.error()->in_file(file);
     auto split = split_lines(decoded.value().text);
     if (!split.ok())
-        return in_file(*split.error(), file);
+        return split.error()->in_file(file);
     TextLines& text = split.value();
 
     Document document;

@@ -73,6 +73,7 @@ void fold_to_glyphs(TextLines& text, Findings& findings)
             line = std::move(out);
     }
     std::vector<std::pair<char32_t, const Folded*>> order;
+    order.reserve(folded.size());
     for (const auto& [c, entry] : folded)
         order.emplace_back(c, &entry);
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {

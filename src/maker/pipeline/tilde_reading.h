@@ -1,7 +1,7 @@
 // How each tilde of a text reads as selfdoc markup, and which of the codes
 // look like ordinary text that happens to hold a tilde: a version such as
-// 2.3~beta1 or 10.0.0~dfsg-11, an issue~#12. The plain-text reading and
-// its choice by auto rest on this.
+// 2.3~beta1 or 10.0.0~dfsg-11, a revision HEAD~24, an issue~#12, ~15%,
+// /~user/. The plain-text reading and its choice by auto rest on this.
 #pragma once
 
 #include <cstddef>

@@ -10,6 +10,8 @@ namespace selfdoc {
 
 namespace {
 
+constexpr std::size_t row_glyphs = 80;
+
 std::string pair_of(std::uint8_t first, std::uint8_t second)
 {
     return {static_cast<char>(first), static_cast<char>(second)};
@@ -24,17 +26,23 @@ void note_view_effects(std::span<const std::uint8_t> lines, Findings& findings)
     std::uint8_t last_value = initial_text_attr;
     std::size_t number = 1;
     std::size_t line_start = 0;
+    std::size_t glyphs = 0; // of the line so far
+    std::size_t long_lines = 0;
+    Finding first_long;
     // The draw reading for the colours, the find reading for the marks, as
     // the viewer reads them.
     for (std::size_t i = 0; i < lines.size();) {
         const MarkupToken drawn = draw_token(at(i), at(i + 1), at(i + 2));
         if (drawn.kind == MarkupKind::line_end) {
+            glyphs = 0;
             i += lines[i] == byte_cr ? 2 : 1;
             ++number;
             line_start = i;
             continue;
         }
         const std::size_t column = i - line_start + 1;
+        if (drawn.kind == MarkupKind::glyph && ++glyphs == row_glyphs + 1 && long_lines++ == 0)
+            first_long = Finding{number, column, "", FindingKind::note, {}};
         if (drawn.kind == MarkupKind::colour_code) {
             last_colour.reset();
             last_value = drawn.value;
@@ -64,6 +72,13 @@ void note_view_effects(std::span<const std::uint8_t> lines, Findings& findings)
         // Both readings step alike but for a jump mark the find reading
         // does not take (its character a CR); the draw reading leads.
         i += drawn.length;
+    }
+    if (long_lines > 0) {
+        first_long.message =
+            std::to_string(long_lines) + (long_lines == 1 ? " line is" : " lines are") +
+            " longer than the screen's 80 columns, the first here: the reader scrolls sideways "
+            "to read them (--wrap 80 wraps them at their words)";
+        findings.add(first_long);
     }
     // A document that opens with a colour code on the background it ends on
     // draws every page alike: the cleared window shows only the background.

@@ -1,8 +1,10 @@
 #include "maker/preview/key_script.h"
 
+#include <cstdio>
 #include <map>
 
 #include "rules/pc_keyboard.h"
+#include "rules/utf8.h"
 
 namespace selfdoc {
 
@@ -50,6 +52,40 @@ const std::map<std::string, PcKey>& named_keys()
     return names;
 }
 
+// The character at the front of text, decoded; its bytes' number is at
+// least 1, however the bytes end.
+Utf8Decoded first_character(std::string_view text)
+{
+    Utf8Decoded decoded = decode_utf8(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    if (decoded.status != Utf8Status::ok)
+        decoded.length = 1;
+    return decoded;
+}
+
+std::string hex(unsigned value, int digits)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*X", digits, value);
+    return text;
+}
+
+// Why no key types the character at the front of text: it is named as it
+// shows, where it shows at all, and by its code point.
+Error no_key_types(std::string_view text)
+{
+    const Utf8Decoded decoded = first_character(text);
+    std::string named;
+    if (decoded.status != Utf8Status::ok) {
+        named = "the byte 0x" + hex(static_cast<std::uint8_t>(text[0]), 2) + ", which is not UTF-8";
+    } else {
+        const auto code = static_cast<unsigned>(decoded.code_point);
+        const bool control = code < 0x20 || (code >= 0x7F && code <= 0x9F);
+        named = (control ? "" : "'" + std::string(text.substr(0, decoded.length)) + "' (") + "U+" +
+                hex(code, 4) + (control ? "" : ")");
+    }
+    return Error::because("no PC key types " + named + "; the prompts take only the characters 0x1C to 0x7F");
+}
+
 Result<Key> key_for_name(std::string name)
 {
     Modifiers modifiers;
@@ -67,6 +103,9 @@ Result<Key> key_for_name(std::string name)
         press.modifiers.alt = press.modifiers.alt || modifiers.alt;
         press.modifiers.shift = press.modifiers.shift || modifiers.shift;
     }
+    if (!press.valid && !name.empty() && static_cast<std::uint8_t>(name[0]) >= 0x80 &&
+        first_character(name).length == name.size())
+        return no_key_types(name);
     if (!press.valid)
         return Error::because("unknown key " + original);
     const Key key = bios_key(press);
@@ -93,7 +132,7 @@ Result<std::vector<Key>> parse_key_script(const std::string& script)
             for (std::size_t k = i + 1; k < close; ++k) {
                 const Key key = bios_key(press_for_character(script[k]));
                 if (key.scan == scan::none)
-                    return Error::because(std::string("no key types '") + script[k] + "'");
+                    return no_key_types(std::string_view(script).substr(k, close - k));
                 keys.push_back(key);
             }
             i = close + 1;

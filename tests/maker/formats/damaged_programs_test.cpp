@@ -147,7 +147,8 @@ TEST(DamagedPrograms, HostViewers)
          "it is not PROGBITS"},
         {"a document section moved to an address nothing maps",
          [segment](std::string& p) {
-             put<std::uint64_t>(p, segment_section_header(p, segment) + offsetof(Elf64_Shdr, sh_addr), 0x10);
+             put<std::uint64_t>(p, segment_section_header(p, segment) + offsetof(Elf64_Shdr, sh_addr),
+                                 0x7FFF00000000ULL);
          },
          "no loaded segment maps its document section"},
         {"an entry point outside the code",

@@ -111,7 +111,7 @@ TEST(Check, TheSizeFirstAndAHundredWarnings)
               std::string::npos);
     EXPECT_EQ(run.err.substr(run.err.rfind(":1:")),
               ":1:298: warning: '~1' is no colour code: the tilde vanishes and '1' "
-              "shows (write ~~ for a tilde)\n... and 50 more warnings\n");
+              "shows (write ~~ for a tilde)\n... and 50 more warnings and 1 more note\n");
 
     // check --target holds the document to the room of the target named.
     EXPECT_EQ(run_mkselfdoc("check " + quoted(dir.file("slips.txt")) + " --target vax").status, 2);
@@ -346,6 +346,7 @@ TEST(Streams, AFullOutputIsAnError)
         {"info " + viewer + " > /dev/full", full},
         {"check " + doc + " 2> /dev/full", ""},
         {"pack " + doc + " -o " + quoted(dir.file("w")) + " 2> /dev/full", ""},
+        {"pack " + doc + " -o " + quoted(dir.file("w")) + " 2>&-", ""},
         {"unpack " + viewer + " -o /dev/full",
          "mkselfdoc: /dev/full: cannot write: No space left on device\n"},
     };
@@ -354,6 +355,14 @@ TEST(Streams, AFullOutputIsAnError)
         EXPECT_EQ(run.status, 1) << arguments;
         EXPECT_EQ(run.err, err) << arguments;
     }
+    // A pack whose warnings could not be said writes no program; one with
+    // nothing to say needs no standard error.
+    EXPECT_EQ(dir.listing(), "doc.txt v");
+    write_whole_file(dir.file("clean.txt"), "clean\n");
+    const ProgramRun clean =
+        run_mkselfdoc("pack " + quoted(dir.file("clean.txt")) + " -o " + quoted(dir.file("w")) + " 2>&-");
+    EXPECT_EQ(clean.status, 0);
+    EXPECT_EQ(dir.listing(), "clean.txt doc.txt v w");
 }
 
 TEST(Version, AndHelp)

@@ -205,7 +205,7 @@ TEST(Pack, OutputsThatAreNotRegularFiles)
     run = run_mkselfdoc("pack " + doc + " -o " + terminal.name());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "mkselfdoc: " + terminal.name() +
-                           ": is a terminal; the output goes to a file, a pipe or a device\n");
+                           ": is a terminal; a program is written to a file, a pipe or a device\n");
     run = run_mkselfdoc("pack " + doc + " -o - > " + terminal.name());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err.rfind("mkselfdoc: (standard output): is a terminal", 0), 0U) << run.err;

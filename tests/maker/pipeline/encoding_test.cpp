@@ -144,8 +144,12 @@ TEST(Encoding, AutomaticTakesValidUtf8AndOtherwiseChoosesBetweenTheCodePages)
          nullptr},
         {"ASCII", "ascii", Encoding::utf8, bytes_of("ascii"), nullptr},
         {"a byte order mark before UTF-8", "\xEF\xBB\xBF\u00E9", Encoding::utf8, {0x82}, nullptr},
-        {"code page 437 letters between letters", "J\x94rg and \x81ber", Encoding::cp437,
-         bytes_of("J\x94rg and \x81ber"),
+        {"code page 437 letters between letters",
+         "J\x94rg and \x81"
+         "ber",
+         Encoding::cp437,
+         bytes_of("J\x94rg and \x81"
+                  "ber"),
          "read as code page 437, for its letters and box drawing, as at 1:2"},
         {"code page 437 box drawing", "\xC9\xCD\xCD\xBB caf\xE9s", Encoding::cp437,
          bytes_of("\xC9\xCD\xCD\xBB caf\xE9s"), "read as code page 437"},

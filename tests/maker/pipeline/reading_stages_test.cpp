@@ -57,6 +57,9 @@ TEST(NearestForm, EachKindOfCharacterTheCodePageLacks)
         {U'\u200B', FormKind::removed, U""},           // zero width
         {U'\u00AD', FormKind::removed, U""},           // soft hyphen
         {U'\u0301', FormKind::removed, U""},           // a combining accent left alone
+        {U'\u0416', FormKind::plain, U"Zh"},           // Cyrillic in Latin letters
+        {U'\u0449', FormKind::plain, U"shch"},         //
+        {U'\u0451', FormKind::plain, U"yo"},           //
         {U'\u4E2D', FormKind::replacement, U"\u25A0"}, // CJK
         {U'\U0001F600', FormKind::replacement, U"\u25A0"},
         // The glyphs of the line ends, which document text cannot hold.
@@ -125,6 +128,13 @@ TEST(InputFormats, AutoReadsTildesByTheirPlaces)
         {"an issue", {U"see issue~#12"}, false, "read as plain text", 0},
         {"a home folder and an underline", {U"~/notes", U"~~~~~~"}, false, "read as plain text", 0},
         {"a tilde before a lone digit", {U"about ~5 minutes"}, false, "read as plain text", 0},
+        {"about a number", {U"taking ~32% less"}, false, "read as plain text", 0},
+        {"a revision", {U"see HEAD~24^2 and rc0~41 was"}, false, "read as plain text", 0},
+        {"a version's end", {U"python3 (<< 3.10.0~b1)."}, false, "read as plain text", 0},
+        {"a home folder on the web", {U"https://example.org/~dcoffin/"}, false, "read as plain text", 0},
+        {"a doubled tilde in a version", {U"ghostscript (9.28~~rc1~dfsg-1)"}, false, "read as plain text", 0},
+        // A span opened where a word starts makes the code after a word its end.
+        {"spans of colour", {U"keys ~1EPgUp~17, ~1EPgDn~17 move"}, true, "read as selfdoc markup", 0},
         {"colour codes", {U"~1ETitle~07"}, true, "read as selfdoc markup", 0},
         {"an escaped tilde", {U"a ~~ b"}, true, "read as selfdoc markup", 0},
         {"a jump mark", {U"~#1Part one"}, true, "read as selfdoc markup", 0},
@@ -264,6 +274,10 @@ TEST(ViewNotes, AColourLeftInForceAndAJumpMarkInMidLine)
     EXPECT_EQ(notes("~1E~#1a\r\n"), std::vector<std::string>{"1:4"});
     EXPECT_EQ(notes("~1Bpage\r\n~30bar~17\r\n"), std::vector<std::string>{});
     EXPECT_EQ(notes("~07page\r\n~30bar~17\r\n"), std::vector<std::string>{"2:7"});
+    // Lines longer than the screen: one note at the first, where it leaves the row.
+    const std::string long_line = "~1E" + std::string(81, 'x') + "~07\r\n";
+    EXPECT_EQ(notes("short\r\n" + long_line + long_line), std::vector<std::string>{"2:84"});
+    EXPECT_EQ(notes(std::string(80, 'x') + "\r\n"), std::vector<std::string>{});
 }
 
 } // namespace

@@ -41,5 +41,26 @@ TEST(KeyScript, UnknownNamesAreRefused)
     }
 }
 
+// A character no PC key types is named whole, with its code point, and the
+// reason said.
+TEST(KeyScript, CharactersNoKeyTypesAreNamed)
+{
+    const std::string prompts = "; the prompts take only the characters 0x1C to 0x7F";
+    const std::pair<const char*, std::string> cases[] = {
+        {"f '\xC3\xA9'", "no PC key types '\xC3\xA9' (U+00E9)" + prompts},
+        {"f 'caf\xC3\xA9 au lait'", "no PC key types '\xC3\xA9' (U+00E9)" + prompts},
+        {"'\xE2\x82\xAC'", "no PC key types '\xE2\x82\xAC' (U+20AC)" + prompts},
+        {"\xC3\xA9", "no PC key types '\xC3\xA9' (U+00E9)" + prompts},
+        {"M-\xC3\xA9", "no PC key types '\xC3\xA9' (U+00E9)" + prompts},
+        {"'a\x01'", "no PC key types U+0001" + prompts},
+        {"'\xE9t\xE9'", "no PC key types the byte 0xE9, which is not UTF-8" + prompts},
+    };
+    for (const auto& [script, reason] : cases) {
+        const auto keys = parse_key_script(script);
+        ASSERT_FALSE(keys.ok()) << script;
+        EXPECT_EQ(keys.error()->reason, reason) << script;
+    }
+}
+
 } // namespace
 } // namespace selfdoc

@@ -45,6 +45,11 @@ def numbered_document(count, special):
     return ("\n".join(lines) + "\n").encode()
 
 
+# The viewer's tests pack their documents' bytes as they stand: markup read
+# as markup, tabs kept as their glyph.
+AS_WRITTEN = ["--from", "selfdoc", "--tabs", "keep"]
+
+
 class Packed:
     """A document packed into a viewer in a temporary folder."""
 
@@ -56,7 +61,7 @@ class Packed:
         self.source = source
         self.program = os.path.join(self.dir.name, "viewer")
         subprocess.run([PROGRAMS["mkselfdoc"], "pack", source, "-o", self.program, "--title", title,
-                        "--target", TARGET], check=True, capture_output=True)
+                        "--target", TARGET] + AS_WRITTEN, check=True, capture_output=True)
 
 
 class TmuxHarness(unittest.TestCase):

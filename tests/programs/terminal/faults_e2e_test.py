@@ -47,7 +47,7 @@ def preview(source, keys, encoding=None, title="E2E TITLE"):
     """The final screen as mkselfdoc preview draws it in memory: 25 rows of
     glyphs, 25 rows of attributes, and the cursor."""
     command = [e2e_support.PROGRAMS["mkselfdoc"], "preview", source, "--keys", " ".join(keys),
-               "--format", "attrs", "--title", title]
+               "--format", "attrs", "--title", title] + e2e_support.AS_WRITTEN
     if encoding:
         command += ["--encoding", encoding]
     out = subprocess.run(command, check=True, capture_output=True).stdout.decode()
@@ -95,7 +95,7 @@ class ScreenHarness(TmuxHarness):
         if encoding:
             subprocess.run([e2e_support.PROGRAMS["mkselfdoc"], "pack", self.packed.source, "-o",
                             self.packed.program, "--title", "E2E TITLE", "--encoding", encoding,
-                            "--target", e2e_support.TARGET],
+                            "--target", e2e_support.TARGET] + e2e_support.AS_WRITTEN,
                            check=True, capture_output=True)
         self.encoding = encoding
         self.addCleanup(self.packed.dir.cleanup)
@@ -501,7 +501,8 @@ def packs(document, encoding="cp437"):
     with tempfile.NamedTemporaryFile(prefix="selfdoc-fit-") as f:
         f.write(document)
         f.flush()
-        return subprocess.run([e2e_support.PROGRAMS["mkselfdoc"], "check", f.name, "--encoding", encoding],
+        return subprocess.run([e2e_support.PROGRAMS["mkselfdoc"], "check", f.name, "--encoding", encoding]
+                              + e2e_support.AS_WRITTEN,
                               capture_output=True).returncode == 0
 
 

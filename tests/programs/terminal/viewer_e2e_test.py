@@ -34,12 +34,12 @@ class ViewerInTmux(TmuxHarness):
     def test_first_screen_status_row_and_colours(self):
         s = self.start()
         rows = self.wait_status("Row=0001,Col=001")
-        self.assertTrue(rows[0].startswith("E2E TITLE"))
+        self.assertEqual(rows[0].strip(), "E2E TITLE")  # centred
         self.assertEqual(rows[1].rstrip(), "line 1")
         self.assertEqual(rows[23].rstrip(), "line 23 ends in white on red")
         self.assertEqual(rows[24], "Esc=Quit,T=Print,F=Find,C=Cont,Keys=↑,↓,→,←,PgUp,PgDn,Home,End,Row=0001,Col=001")
         cells = s.capture()
-        self.assertEqual(cells[0][0].attribute(), 0x0F)
+        self.assertEqual(cells[0][s.text()[0].index("E2E")].attribute(), 0x0F)
         self.assertEqual(cells[24][10].attribute(), 0x0F)
         self.assertEqual(cells[24][79].bg, 0)
         self.assertEqual(cells[1][0].attribute(), 0x07)
@@ -110,7 +110,7 @@ class ViewerInTmux(TmuxHarness):
         self.assertEqual(rows[2].rstrip(), "esc:←[2J bel:• nul:  ff:  smile:☺ house:⌂ bar:│ block:█ tab:○ end")
         self.assertEqual(rows[1].rstrip(), "before")
         self.assertEqual(rows[3].rstrip(), "after")
-        self.assertTrue(rows[0].startswith("E2E TITLE"))
+        self.assertEqual(rows[0].strip(), "E2E TITLE")  # centred
         self.assertIn("Row=0001,Col=001", rows[24])
         self.assertEqual(s.cursor(), (24, 79))
 
@@ -138,7 +138,7 @@ class ViewerInTmux(TmuxHarness):
         self.assertIn("48;2;0;0;170", out)      # blue background, 0x1_
         cells = s.capture()
         self.assertEqual(cells[10][14].attribute(), 0x1E)
-        self.assertEqual(cells[0][0].attribute(), 0x0F)
+        self.assertEqual(cells[0][s.text()[0].index("E2E")].attribute(), 0x0F)
 
     def test_runs_without_terminfo_and_with_an_unknown_term(self):
         s = self.start(env={"TERM": "no-such-terminal", "TERMINFO": "/nonexistent", "TERMINFO_DIRS": "/nonexistent"})

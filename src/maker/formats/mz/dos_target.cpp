@@ -54,7 +54,7 @@ std::string dos_usual_name(std::string_view stem)
     if (base.empty())
         base = "DOCUMENT";
     if (is_dos_device(base))
-        base = base.substr(0, dos_base_length - 1) + "_";
+        base.replace(std::min(base.size(), dos_base_length - 1), std::string::npos, "_");
     return upper(base) + ".EXE";
 }
 
