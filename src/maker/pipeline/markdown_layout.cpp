@@ -545,8 +545,16 @@ private:
             Cells line = blanks(margin + width - number.size(), theme.paper);
             append(line, cells_of("[" + number + "]", theme.reference));
             line.push_back({" ", theme.paper});
-            append(line, cells_of(m_links[i], theme.link));
-            emit(std::move(line));
+            // A long address goes on under itself rather than off the screen.
+            const std::size_t indent = line.size();
+            bool first = true;
+            for (const Cells& piece : wrap_cells(cells_of(m_links[i], theme.link), text_end - indent)) {
+                if (!first)
+                    line = blanks(indent, theme.paper);
+                first = false;
+                append(line, piece);
+                emit(std::move(line));
+            }
         }
     }
 

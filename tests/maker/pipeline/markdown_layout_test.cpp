@@ -223,6 +223,12 @@ TEST(MarkdownLayout, NumbersLinksAndCollectsTheirAddressesAtTheEnd)
                                             "  [3] mailto:me@e.org"};
     EXPECT_EQ(end, expected);
     EXPECT_TRUE(laid.lines[laid.lines.size() - 5].starts_with("~#1"));
+
+    // An address too long for the screen goes on under itself.
+    const std::string address = "https://example.org/" + std::string(100, 'a');
+    const std::vector<std::string> long_one = shown(lay_out("[x](" + address + ")\n").lines);
+    const std::vector<std::string> wrapped{"  [1] " + address.substr(0, 72), "      " + address.substr(72)};
+    EXPECT_EQ(std::vector<std::string>(long_one.end() - 2, long_one.end()), wrapped);
 }
 
 TEST(MarkdownLayout, ShowsRawHtmlAsTextAndSaysWhere)
