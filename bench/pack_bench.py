@@ -90,7 +90,9 @@ def main():
                 path = os.path.join(work, "doc.txt")
                 with open(path, "wb") as f:
                     f.write(text)
-                arguments = [command, path] + (["-o", os.path.join(work, "viewer")] if command == "pack" else [])
+                # The documents are markup at its worst: read as markup.
+                arguments = [command, path, "--from", "selfdoc"] + (
+                    ["-o", os.path.join(work, "viewer")] if command == "pack" else [])
                 times, status = run(args.mkselfdoc, arguments, args.runs)
                 report(label, len(text), times, status, TARGET_MS)
 

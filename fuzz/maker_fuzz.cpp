@@ -33,7 +33,8 @@ using Bytes = std::span<const std::uint8_t>;
 
 constexpr std::uint8_t byte_cr = 0x0D;
 constexpr std::uint8_t byte_lf = 0x0A;
-constexpr std::array<Encoding, 3> encodings{Encoding::automatic, Encoding::utf8, Encoding::cp437};
+constexpr std::array<Encoding, 6> encodings{Encoding::automatic, Encoding::utf8,   Encoding::utf16,
+                                            Encoding::cp437,     Encoding::latin1, Encoding::cp1252};
 constexpr std::uint8_t title[] = {'F', 'U', 'Z', 'Z'};
 
 std::size_t line_ends(Bytes bytes)
@@ -164,48 +165,53 @@ void check_packing(Bytes lines)
     check_page_round_trip(*image);
 }
 
-// Text transcoded from UTF-8 holds no line end its author did not write:
-// as many LF bytes as the input has.
-void check_line_ends_kept(Bytes input, const Transcoded& transcoded)
+// The readings a document can be given: every encoding, with the formats,
+// tab stops and wrapping in turn.
+std::vector<DocumentOptions> readings()
 {
-    if (!transcoded.was_utf8)
-        return;
-    check(std::count(input.begin(), input.end(), byte_lf) ==
-              std::count(transcoded.bytes.begin(), transcoded.bytes.end(), byte_lf),
-          "a line end that the input does not have");
+    std::vector<DocumentOptions> all;
+    for (const Encoding encoding : encodings) {
+        for (const InputFormat from : {InputFormat::automatic, InputFormat::selfdoc, InputFormat::text}) {
+            DocumentOptions options;
+            options.encoding = encoding;
+            options.from = from;
+            all.push_back(options);
+        }
+    }
+    DocumentOptions kept;
+    kept.tab_width.reset();
+    kept.wrap_width = 20;
+    all.push_back(kept);
+    return all;
 }
 
-void check_document(Bytes input, Encoding encoding)
+void check_document(Bytes input, const DocumentOptions& options)
 {
-    const auto transcoded = to_cp437(without_end_of_file_byte(input), encoding);
-    if (!transcoded.ok()) {
-        const Error& error = *transcoded.error();
+    const auto read = read_document(input, options, "fuzz");
+    if (!read.ok()) {
+        const Error& error = *read.error();
         check(!error.reason.empty() && error.line >= 1 && error.column >= 1,
-              "a transcoding error without its place and reason");
+              "a reading error without its place and reason");
         return;
     }
-    const Transcoded& text = transcoded.value();
-    if (text.note)
-        check(encoding == Encoding::automatic && !text.was_utf8 && text.note->line >= 1 &&
-                  text.note->column >= 1,
-              "an encoding note where no encoding was guessed");
-    check_line_ends_kept(input, text);
-    const auto lines = normalize_document(text.bytes);
-    if (!lines.ok()) {
-        const Error& error = *lines.error();
-        check(!error.reason.empty() && error.line >= 1 && error.column >= 1,
-              "a line end error without its place and reason");
+    const Document& document = read.value();
+    for (const Finding& finding : document.findings.kept())
+        check(!finding.message.empty() && finding.line >= 1 && finding.column >= 1,
+              "a finding of the reading without its place");
+    check_lines(document.lines);
+    if (options.wrap_width)
         return;
-    }
-    check_lines(lines.value());
-    check_packing(lines.value());
+    check(document.input_lines == line_ends(document.lines),
+          "lines counted as the author does not count them");
+    check_packing(document.lines);
 }
 
-void check_title(Bytes input, Encoding encoding)
+void check_title(Bytes input)
 {
     const std::string text(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
                                                               input.size(), title_text_length + 8)));
-    const auto row = make_title(text, encoding);
+    Findings findings;
+    const auto row = make_title(text, findings);
     if (!row.ok()) {
         check(!row.error()->reason.empty(), "a refused title without a reason");
         return;
@@ -296,10 +302,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace selfdoc;
     using namespace selfdoc::fuzz;
     const Bytes input(data, size);
-    for (const Encoding encoding : encodings) {
-        check_document(input, encoding);
-        check_title(input, encoding);
-    }
+    static const std::vector<DocumentOptions> all = readings();
+    for (const DocumentOptions& options : all)
+        check_document(input, options);
+    check_title(input);
     check_damaged_segment(input);
     check_damaged_programs(input);
     check_damaged_pages(input);

@@ -19,6 +19,7 @@
 #include "fuzz_check.h"
 #include "maker/codec/block_builder.h"
 #include "maker/codec/document_text.h"
+#include "maker/pipeline/document_source.h"
 #include "maker/pipeline/encoding.h"
 #include "maker/preview/key_script.h"
 #include "rules/pc_keyboard.h"
@@ -203,15 +204,14 @@ Encoding encoding_of(std::uint8_t options)
 // refuses them.
 std::unique_ptr<SegmentImage> make_image(std::span<const std::uint8_t> document, Encoding encoding)
 {
-    const auto transcoded = to_cp437(without_end_of_file_byte(document), encoding);
-    if (!transcoded.ok())
-        return nullptr;
-    const auto lines = normalize_document(transcoded.value().bytes);
-    if (!lines.ok())
+    DocumentOptions options;
+    options.encoding = encoding;
+    const auto read = read_document(document, options, "fuzz");
+    if (!read.ok())
         return nullptr;
     static constexpr std::uint8_t title[] = {'F', 'U', 'Z', 'Z'};
     auto image = std::make_unique<SegmentImage>();
-    if (!build_segment(lines.value(), title, *image).ok())
+    if (!build_segment(read.value().lines, title, *image).ok())
         return nullptr;
     return image;
 }

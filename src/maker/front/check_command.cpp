@@ -34,23 +34,30 @@ int check_command(const CommandArguments& args, const Targets& targets)
     std::set<std::string> errors_said;
     bool findings_said = false;
     int status = exit_ok;
-    for (const Target* target : chosen.value()) {
-        const auto prepared = prepare_for_target(command.options, *target, targets);
-        if (!prepared.ok()) {
-            const std::string text = error_line(*prepared.error());
-            if (errors_said.insert(text).second)
-                print_err(text);
-            status = exit_failure;
-            continue;
-        }
+    // What the checks find is said once, after the first target's error
+    // or without one: a document too large is checked all the same.
+    const auto say = [&](const std::string& file, const Findings& findings) {
         if (findings_said)
-            continue;
+            return;
         findings_said = true;
-        const Findings& findings = prepared.value().findings;
         if (!command.reporting.quiet)
-            print_findings(prepared.value().file, findings, command.reporting.strict);
+            print_findings(file, findings, command.reporting.strict);
         if (command.reporting.strict && findings.warnings() > 0)
             status = exit_failure;
+    };
+    for (const Target* target : chosen.value()) {
+        Findings found_too_large;
+        const auto prepared = prepare_for_target(command.options, *target, targets, &found_too_large);
+        if (prepared.ok()) {
+            say(prepared.value().file, prepared.value().findings);
+            continue;
+        }
+        const std::string text = error_line(*prepared.error());
+        if (errors_said.insert(text).second)
+            print_err(text);
+        status = exit_failure;
+        if (found_too_large.count() > 0)
+            say(prepared.error()->file, found_too_large);
     }
     return status;
 }

@@ -13,12 +13,12 @@ Error explained(const Failure& failure, const Target& target)
 }
 
 Result<PreparedDocument> prepare_for_target(const DocumentOptions& options, const Target& target,
-                                            const Targets& targets)
+                                            const Targets& targets, Findings* found_too_large)
 {
     const Result<SegmentLayout>& layout = target.layout();
     if (!layout.ok())
         return layout.error()->in_file(running_program_path());
-    auto prepared = prepare_document(options, layout.value(), targets.document_read_limit());
+    auto prepared = prepare_document(options, layout.value(), targets.document_read_limit(), found_too_large);
     if (!prepared.ok())
         return explained(prepared.failure(), target);
     return prepared;

@@ -11,9 +11,10 @@
 
 namespace selfdoc {
 
-// The failure is always an Error.
+// The failure is always an Error. found_too_large: as prepare_document
+// takes it.
 Result<PreparedDocument> prepare_for_target(const DocumentOptions& options, const Target& target,
-                                            const Targets& targets);
+                                            const Targets& targets, Findings* found_too_large = nullptr);
 
 // The failure as an error, a document too large worded by its target.
 Error explained(const Failure& failure, const Target& target);

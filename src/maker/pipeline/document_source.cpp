@@ -14,15 +14,9 @@
 
 namespace selfdoc {
 
-Result<Document> load_document(const DocumentOptions& options, std::size_t read_limit)
+Result<Document> read_document(std::span<const std::uint8_t> bytes, const DocumentOptions& options,
+                               const std::string& file)
 {
-    const std::string file = file_display_name(options.input);
-    auto input = read_file_bytes(options.input, read_limit);
-    if (!input.ok())
-        return input.failure();
-    const std::vector<std::uint8_t>& bytes = input.value();
-    if (bytes.size() > read_limit)
-        return TooLarge{file, read_limit, 0, true, 0, 0};
     // Only a byte 0x1A in the file ends it; a decoded arrow is text.
     const auto decoded = decode_text(without_end_of_file_byte(bytes), options.encoding);
     if (!decoded.ok())
@@ -45,6 +39,18 @@ Result<Document> load_document(const DocumentOptions& options, std::size_t read_
         wrap_lines(text, *options.wrap_width);
     document.lines = code_page_lines(text);
     return document;
+}
+
+Result<Document> load_document(const DocumentOptions& options, std::size_t read_limit)
+{
+    const std::string file = file_display_name(options.input);
+    auto input = read_file_bytes(options.input, read_limit);
+    if (!input.ok())
+        return input.failure();
+    const std::vector<std::uint8_t>& bytes = input.value();
+    if (bytes.size() > read_limit)
+        return TooLarge{file, read_limit, 0, true, 0, 0};
+    return read_document(bytes, options, file);
 }
 
 Result<std::vector<std::uint8_t>> make_title(const std::string& text, Findings& findings)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,11 @@ struct Document {
     std::size_t input_lines = 0;
     Findings findings; // what reading it chose and changed
 };
+
+// The document in bytes, read as options say (options.input aside); errors
+// and findings name file.
+Result<Document> read_document(std::span<const std::uint8_t> bytes, const DocumentOptions& options,
+                               const std::string& file);
 
 // options.input: a file, or "-" for the standard input. A file of more than
 // read_limit bytes is read no further and refused as too large.

@@ -38,7 +38,7 @@ std::optional<TooLarge> too_large(const Document& document, SegmentLayout layout
 } // namespace
 
 Result<PreparedDocument> prepare_document(const DocumentOptions& options, SegmentLayout layout,
-                                          std::size_t read_limit)
+                                          std::size_t read_limit, Findings* found_too_large)
 {
     Findings title_findings;
     const auto title = make_title(options.title.value_or(default_title(options.input)), title_findings);
@@ -53,15 +53,20 @@ Result<PreparedDocument> prepare_document(const DocumentOptions& options, Segmen
     if (!loaded.ok())
         return loaded.failure();
     const Document& document = loaded.value();
-    if (auto big = too_large(document, layout))
-        return *big;
-
     PreparedDocument prepared;
     prepared.file = document.file;
-    prepared.findings.append(title_findings);
-    prepared.findings.append(document.findings);
-    lint_document(document.lines, prepared.findings);
-    note_view_effects(document.lines, prepared.findings);
+    const auto check = [&](Findings& findings) {
+        findings.append(title_findings);
+        findings.append(document.findings);
+        lint_document(document.lines, findings);
+        note_view_effects(document.lines, findings);
+    };
+    if (auto big = too_large(document, layout)) {
+        if (found_too_large != nullptr)
+            check(*found_too_large);
+        return *big;
+    }
+    check(prepared.findings);
     prepared.image = std::make_unique<SegmentImage>();
     const auto built = build_segment(document.lines, title.value(), *prepared.image, layout);
     if (!built.ok())

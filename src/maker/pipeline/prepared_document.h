@@ -22,8 +22,11 @@ struct PreparedDocument {
 
 // layout: where the program keeps the title row and the block, which says
 // the room. read_limit: the most bytes any document input can need.
+// found_too_large: where what the checks find goes when the document is
+// too large for the room (and was read whole), for a report of every
+// problem; none when not wanted.
 Result<PreparedDocument> prepare_document(const DocumentOptions& options, SegmentLayout layout,
-                                          std::size_t read_limit);
+                                          std::size_t read_limit, Findings* found_too_large = nullptr);
 
 // The title row a document gets when none is given: its file name, centred.
 std::string default_title(const std::string& input);

@@ -87,8 +87,9 @@ TEST(Check, WarningsInTheCompilersFormatAndItsExitStatus)
     EXPECT_EQ(run_mkselfdoc("check --encoding ebcdic x").status, 2);
 }
 
-// A document too large is refused before anything else is said; of many
-// warnings the first hundred are printed, then how many more.
+// A document too large is refused before anything else is said, and check
+// says what else it finds all the same; of many warnings the first hundred
+// are printed, then how many more.
 TEST(Check, TheSizeFirstAndAHundredWarnings)
 {
     TempDir dir;
@@ -98,10 +99,17 @@ TEST(Check, TheSizeFirstAndAHundredWarnings)
     write_whole_file(dir.file("big.txt"), slips + "\n");
     ProgramRun run = run_mkselfdoc("check --from selfdoc " + quoted(dir.file("big.txt")));
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err,
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1),
               dir.file("big.txt") +
                   ": error: the document needs 150029 bytes of block for its 150001 bytes in 1 line, but "
                   "the viewer has room for 58135\n");
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 102) << run.err;
+    EXPECT_NE(run.err.find("\n... and 49901 more warnings and 1 more note\n"), std::string::npos);
+    // pack says the refusal alone.
+    run =
+        run_mkselfdoc("pack --from selfdoc " + quoted(dir.file("big.txt")) + " -o " + quoted(dir.file("v")));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 
     write_whole_file(dir.file("slips.txt"), slips.substr(0, std::size_t{3} * 150) + "\n");
     run = run_mkselfdoc("check --from selfdoc " + quoted(dir.file("slips.txt")));
