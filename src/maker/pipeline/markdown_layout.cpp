@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "maker/pipeline/box_table.h"
+#include "maker/pipeline/glyph_fold.h"
 #include "maker/pipeline/markdown_theme.h"
 #include "maker/pipeline/markup_line.h"
 #include "maker/pipeline/utf8_lines.h"
@@ -67,6 +68,16 @@ std::string literal_of(cmark_node* node)
 {
     const char* literal = cmark_node_get_literal(node);
     return literal == nullptr ? std::string() : std::string(literal);
+}
+
+// Text with its tabs and the line ends a character reference can write
+// (&#13;) as blanks, which the running text wraps at.
+std::string without_line_ends(std::string text)
+{
+    for (char& c : text)
+        if (c == '\r' || c == '\n' || c == '\t')
+            c = ' ';
+    return text;
 }
 
 std::string trimmed(const std::string& text)
@@ -471,7 +482,7 @@ private:
     {
         switch (cmark_node_get_type(node)) {
         case CMARK_NODE_TEXT:
-            return append(out, cells_of(literal_of(node), colour));
+            return append(out, cells_of(without_line_ends(literal_of(node)), colour));
         case CMARK_NODE_SOFTBREAK:
             return out.push_back({" ", colour});
         case CMARK_NODE_LINEBREAK:
@@ -633,6 +644,9 @@ void read_markdown(TextLines& text, Findings& findings)
 {
     text.lines = lines_of_utf8(markdown_to_markup(utf8_text(text), findings));
     text.markup = true;
+    // What the parser writes itself, a character reference's character or
+    // the replacement character for a NUL, may have no glyph yet.
+    fold_to_glyphs(text, findings);
 }
 
 } // namespace selfdoc

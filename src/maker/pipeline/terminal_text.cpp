@@ -91,10 +91,11 @@ Escape read_escape(std::string_view rest)
         return read_control_sequence(rest);
     if (kind == ']' || kind == 'P' || kind == 'X' || kind == '^' || kind == '_')
         return read_string_sequence(rest);
+    // Intermediate bytes, then the final character, whole when it is not ASCII.
     std::size_t i = 1;
     while (i < rest.size() && rest[i] >= 0x20 && rest[i] <= 0x2F)
         ++i;
-    return dropped(std::min(i + 1, rest.size()));
+    return dropped(i < rest.size() ? i + character_length(rest, i) : rest.size());
 }
 
 // The sequence as a message shows it: ESC spelled out, control bytes as

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "maker/pipeline/nearest_form.h"
 #include "rules/utf8.h"
 
 namespace selfdoc {
@@ -33,7 +34,7 @@ std::vector<std::u32string> lines_of_utf8(const std::vector<std::string>& lines)
                 characters += d.code_point;
                 i += d.length;
             } else {
-                characters += static_cast<char32_t>(bytes[i]);
+                characters += replacement_glyph;
                 ++i;
             }
         }

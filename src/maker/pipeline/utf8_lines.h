@@ -14,7 +14,7 @@ namespace selfdoc {
 std::string utf8_text(const TextLines& text);
 
 // Lines of UTF-8 (without line ends) as characters; a byte that is no
-// UTF-8 stands for itself.
+// UTF-8 becomes the replacement glyph.
 std::vector<std::u32string> lines_of_utf8(const std::vector<std::string>& lines);
 
 } // namespace selfdoc

@@ -9,6 +9,7 @@
 
 #include "maker/pipeline/markdown_theme.h"
 #include "maker/pipeline/markup_line.h"
+#include "rules/code_page_437.h"
 #include "rules/markup_tokenizer.h"
 
 namespace selfdoc {
@@ -149,6 +150,7 @@ TEST(MarkdownLayout, ShowsEachConstructAsTheScreenCanShowIt)
          {"  ┌───┬────┐", "  │ a │  b │", "  ╞═══╪════╡", "  │ 1 │ 22 │", "  └───┴────┘"}},
         {"HTML comment dropped", "<!-- hidden -->\n\ntext", {"  text"}},
         {"inline line break tag", "one<br>two<br />three", {"  one", "  two", "  three"}},
+        {"line ends by reference", "a&#13;b&#10;c\td", {"  a b c d"}},
     };
     for (const Case& c : cases) {
         Laid laid = lay_out(c.markdown);
@@ -281,6 +283,21 @@ TEST(MarkdownLayout, NestingThousandsDeepIsShownAtADepthThatFits)
         EXPECT_LT(widest, 200U);
         EXPECT_NE(shown(laid.lines.back()).find("deep"), std::string::npos);
     }
+}
+
+TEST(MarkdownLayout, WhatTheParserWritesItselfGetsAGlyphToo)
+{
+    // A NUL becomes the replacement character, a reference any character.
+    TextLines text;
+    text.lines = {std::u32string(U"a") + U'\0' + U"b &#x2603; &#0; &copy;"};
+    Findings findings;
+    read_markdown(text, findings);
+    for (const std::u32string& line : text.lines)
+        for (const char32_t c : line) {
+            std::uint8_t byte = 0;
+            EXPECT_TRUE(c < 0x20 || glyph_byte(c, byte)) << static_cast<std::uint32_t>(c);
+        }
+    EXPECT_EQ(findings.count(), 3U);
 }
 
 TEST(MarkdownLayout, EveryLineDrawsTheSameAloneAsInTurn)

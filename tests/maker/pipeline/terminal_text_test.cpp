@@ -120,6 +120,10 @@ TEST(TerminalText, DropsOtherEscapeSequencesWithAFindingAtTheirPlace)
     EXPECT_NE(kept[1].message.find("ESC ]8;;http://x"), std::string::npos) << kept[1].message;
     EXPECT_NE(kept[3].message.find("ESC (B"), std::string::npos) << kept[3].message;
     EXPECT_EQ(kept[5].line, 3U);
+    // An escape's final character is taken whole, a letter of UTF-8 too.
+    Findings more;
+    EXPECT_EQ(convert("a\x1B\xC3\xA9x", more), std::vector<std::string>{"~07ax"});
+    EXPECT_EQ(more.count(), 1U);
 }
 
 TEST(TerminalText, TellsTerminalOutputFromText)
