@@ -16,13 +16,26 @@ mkselfdoc pack --target html and prints:
     time from the start of the page's navigation to its first screen
     (median and minimum of --runs loads, each in a new tab), and the time
     the page takes for one key, from the keydown to the screen shown
-    (median and maximum of PgDn and PgUp in turns, --keys of them).
+    (median and maximum of PgDn and PgUp in turns, --keys of them);
+  - what axe-core (the tests' pinned npm package, run inside the page)
+    finds on the manual's page, by impact;
+  - Lighthouse's scores (the benchmark's pinned npm package, run against
+    the same chromium, the pages served over http on the loopback):
+    performance, accessibility and best practices, mobile (its default:
+    a phone's screen, a slow network and a CPU four times slower) and
+    desktop. They move with the machine's load by a few points.
+
+scripts/install-deps --tests and --bench install the npm packages; a part
+whose package or node is missing says so and is left out.
 
 Usage: html_bench.py --mkselfdoc PATH [--manual PATH] [--chromium PATH]
                      [--runs N] [--keys N]
 """
 
 import argparse
+import functools
+import http.server
+import json
 import os
 import re
 import shutil
@@ -30,12 +43,18 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "programs", "browser"))
 
 from bench_documents import prose_lines, table_lines, write_lines  # noqa: E402
 from browser_keys import token_events  # noqa: E402
+from browser_tabs import Engine, wait_for  # noqa: E402
 from devtools import Chromium, find_chromium  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+AXE = os.path.join(HERE, "..", "tests", "programs", "browser", "node_modules", "axe-core", "axe.min.js")
+LIGHTHOUSE = os.path.join(HERE, "node_modules", ".bin", "lighthouse")
 
 LIMIT = 150_000
 
@@ -98,6 +117,53 @@ def time_page(browser, url, runs, keys):
     return first, key_times
 
 
+def axe_figures(chromium, url):
+    """What axe-core finds on the page: violations by impact, the rules that
+    pass, and those it leaves to a person."""
+    with open(AXE, encoding="utf-8") as f:
+        axe = f.read()
+    engine = Engine("chromium", chromium)
+    try:
+        tab = engine.open(url, 1280, 800)
+        wait_for(tab, "document.body && document.body.dataset.state === 'running'")
+        tab.execute(axe)
+        return tab.evaluate("axe.run(document).then(r => ({violations: r.violations.map(v => [v.id, v.impact]),"
+                            " passes: r.passes.length, incomplete: r.incomplete.map(v => v.id)}))", wait=True)
+    finally:
+        engine.close()
+
+
+class Served:
+    """A folder over http on the loopback, for Lighthouse."""
+
+    def __init__(self, folder):
+        class Quiet(http.server.SimpleHTTPRequestHandler):
+            def log_message(self, *args):
+                pass
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=folder))
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+def lighthouse_scores(chromium, url, desktop, work):
+    """Lighthouse's performance, accessibility and best-practices scores (0-100)."""
+    report = os.path.join(work, "lighthouse.json")
+    flags = "--headless --disable-gpu" + (" --no-sandbox" if os.geteuid() == 0 else "")
+    command = [LIGHTHOUSE, url, "--quiet", "--output=json", f"--output-path={report}", f"--chrome-flags={flags}",
+               "--only-categories=performance,accessibility,best-practices"]
+    if desktop:
+        command.append("--preset=desktop")
+    subprocess.run(command, check=True, capture_output=True, env=dict(os.environ, CHROME_PATH=chromium), timeout=300)
+    with open(report, encoding="utf-8") as f:
+        categories = json.load(f)["categories"]
+    return [round(100 * categories[name]["score"]) for name in ("performance", "accessibility", "best-practices")]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     here = os.path.dirname(os.path.abspath(__file__))
@@ -143,6 +209,32 @@ def main():
                       f"{statistics.median(keys):>10.2f} {max(keys):>7.2f}")
         finally:
             browser.close()
+
+        manual_url = "file://" + pages[0][1]
+        if os.path.exists(AXE):
+            figures = axe_figures(args.chromium, manual_url)
+            impacts = {}
+            for rule, impact in figures["violations"]:
+                impacts.setdefault(impact, []).append(rule)
+            print(f"\naxe-core on the manual's page: {figures['passes']} rules pass; violations: "
+                  f"{', '.join(f'{k} {v}' for k, v in impacts.items()) or 'none'}; "
+                  f"left to a person: {', '.join(figures['incomplete']) or 'none'}")
+        else:
+            print("\naxe-core not installed: no figures (scripts/install-deps --tests)")
+
+        if os.path.exists(LIGHTHOUSE) and shutil.which("node"):
+            served = Served(work)
+            try:
+                print("\nLighthouse (performance / accessibility / best practices)")
+                print(f"  {'document':<16} {'mobile':>16} {'desktop':>16}")
+                for name, page_path in pages[:2]:
+                    url = served.url + os.path.basename(page_path)
+                    mobile, desktop = (lighthouse_scores(args.chromium, url, preset, work) for preset in (False, True))
+                    print(f"  {name:<16} {' / '.join(map(str, mobile)):>16} {' / '.join(map(str, desktop)):>16}")
+            finally:
+                served.close()
+        else:
+            print("\nLighthouse not installed: no scores (scripts/install-deps --bench)")
     finally:
         shutil.rmtree(work, ignore_errors=True)
     return 0

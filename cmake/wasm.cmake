@@ -56,7 +56,8 @@ endif()
 
 # What the module exports to the page, and the page's services it imports.
 set(SELFDOC_WASM_EXPORTS
-  start press screen_cells cursor_row cursor_column segment_bytes glyph event_code_buffer key_for_event)
+  start press waiting printed_view screen_cells cursor_row cursor_column segment_bytes glyph event_code_buffer
+  key_for_event)
 set(SELFDOC_WASM_IMPORTS ${PROJECT_SOURCE_DIR}/src/programs/wasm/page_imports.txt)
 
 if(SELFDOC_WASM_BUILT)

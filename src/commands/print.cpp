@@ -32,14 +32,6 @@ constexpr FixedArray<uint8_t, print_prompt_size> make_print_prompt()
     return prompt;
 }
 
-// The bytes from the text's first byte on, never past the segment's end.
-uint16_t printed_length(const DocumentBlock& block)
-{
-    const size_t room = segment_size - block.segment().layout().text();
-    const uint16_t length = block.document_length();
-    return length < room ? length : static_cast<uint16_t>(room);
-}
-
 // Create, or else open for reading and writing.
 bool open_target(Console& console, const char* name, FileHandle& handle)
 {
@@ -49,6 +41,14 @@ bool open_target(Console& console, const char* name, FileHandle& handle)
 } // namespace
 
 const FixedArray<uint8_t, print_prompt_size> print_prompt = make_print_prompt();
+
+PrintedBytes printed_bytes(const Viewer& viewer)
+{
+    const Address text = viewer.segment.layout().text();
+    const size_t room = segment_size - text;
+    const uint16_t length = viewer.block.document_length();
+    return PrintedBytes{viewer.segment.data() + text, length < room ? length : static_cast<uint16_t>(room)};
+}
 
 namespace {
 
@@ -61,8 +61,8 @@ ResumeAt finish_print(Viewer& viewer, uint8_t ended_by)
     FileHandle handle{};
     if (!open_target(viewer.console, name, handle))
         return ResumeAt::redraw_all;
-    viewer.console.write_file(handle, viewer.segment.data() + viewer.segment.layout().text(),
-                              printed_length(viewer.block));
+    const PrintedBytes printed = printed_bytes(viewer);
+    viewer.console.write_file(handle, printed.first, printed.count);
     viewer.console.close_file(handle);
     return ResumeAt::redraw_all;
 }

@@ -19,4 +19,12 @@ inline constexpr uint8_t print_prompt_row = 2;
 
 ResumeAt print_document(Viewer& viewer);
 
+// What print writes: the document text from its first byte, never past the
+// segment's end.
+struct PrintedBytes {
+    const uint8_t* first;
+    uint16_t count;
+};
+[[nodiscard]] PrintedBytes printed_bytes(const Viewer& viewer);
+
 } // namespace selfdoc

@@ -1,5 +1,6 @@
 #include "console/wasm/browser_console.h"
 
+#include "commands/print.h"
 #include "console/wasm/printed_text.h"
 #include "rules/dos_device_names.h"
 
@@ -31,6 +32,20 @@ NamePart last_part(const char* name)
 
 } // namespace
 
+void BrowserConsole::display_string(const uint8_t* text)
+{
+    ScreenConsole::display_string(text);
+    if (text != print_prompt.data())
+        return;
+    // Written as the prompt is, in the attribute the cells hold; the cursor
+    // goes back to the field.
+    const CursorPosition field = read_cursor();
+    set_cursor(download_hint_row, 0);
+    for (const char* at = download_hint; *at != '\0'; ++at)
+        teletype(static_cast<uint8_t>(*at));
+    set_cursor(field.row, field.column);
+}
+
 bool BrowserConsole::create_file(const char* name, FileHandle& handle)
 {
     if (m_output != Output::none)
@@ -61,14 +76,8 @@ int32_t BrowserConsole::write_file(FileHandle handle, const uint8_t* bytes, uint
 {
     if (handle != output_handle || m_output == Output::none)
         return -1;
-    if (m_output == Output::download)
-        m_page.write_output(bytes, count);
-    if (m_output == Output::printer) {
-        PrintedText text(bytes, count);
-        uint8_t piece[printed_piece];
-        while (!text.done())
-            m_page.write_output(piece, text.next_piece(piece, sizeof piece));
-    }
+    if (m_output == Output::download || m_output == Output::printer)
+        write_text(bytes, count);
     return count;
 }
 
@@ -79,6 +88,24 @@ void BrowserConsole::close_file(FileHandle handle)
     if (m_output == Output::download || m_output == Output::printer)
         m_page.close_output();
     m_output = Output::none;
+}
+
+void BrowserConsole::show_printed_view(const uint8_t* bytes, size_t count)
+{
+    m_page.open_output(PageOutput::printed_view, nullptr, 0);
+    write_text(bytes, count);
+    m_page.close_output();
+}
+
+void BrowserConsole::write_text(const uint8_t* bytes, size_t count)
+{
+    PrintedText text(bytes, count);
+    uint8_t piece[printed_piece];
+    while (!text.done()) {
+        const PrintedPiece printed = text.next_piece(piece, sizeof piece);
+        if (printed.length > 0)
+            m_page.write_output(piece, printed.length, printed.attribute);
+    }
 }
 
 } // namespace selfdoc

@@ -3,6 +3,7 @@
 #include "chain/command_table.h"
 #include "field/field_editor.h"
 #include "rules/code_page_437.h"
+#include "rules/markup_tokenizer.h"
 
 namespace selfdoc {
 
@@ -168,11 +169,13 @@ Key key_for_event(const char* code, char32_t typed, EventModifiers event)
     return key;
 }
 
-bool viewer_uses_key(Key key)
+bool viewer_uses_key(Key key, bool field_open)
 {
     if (key.scan == scan::none)
         return false;
-    return command_for_scan(key.scan) != nullptr || field_uses_key(key);
+    if (command_for_scan(key.scan) != nullptr)
+        return true;
+    return field_uses_key(key) && (field_open || key.character >= byte_space);
 }
 
 } // namespace selfdoc

@@ -28,9 +28,10 @@ struct EventModifiers {
 // where the PC keyboard has no such key.
 [[nodiscard]] Key key_for_event(const char* code, char32_t typed, EventModifiers modifiers);
 
-// Whether the viewer acts on the key in some state: a command, or a key
-// the prompts' field editor takes. The page leaves every other key to
-// the browser.
-[[nodiscard]] bool viewer_uses_key(Key key);
+// Whether the viewer acts on the key, or may: a command, or a key the
+// open prompt's field editor takes. With no prompt open a key that types
+// a control character (Ctrl+H, Enter, Backspace) is not kept for a field
+// either. The page leaves every other key to the browser.
+[[nodiscard]] bool viewer_uses_key(Key key, bool field_open);
 
 } // namespace selfdoc

@@ -14,6 +14,7 @@
 #include "maker/base/result.h"
 #include "maker/codec/block_builder.h"
 #include "maker/codec/packed_viewer.h"
+#include "maker/pipeline/prepared_document.h"
 
 namespace selfdoc {
 
@@ -39,8 +40,10 @@ public:
     // How the refusal of a document too large names the program: "the
     // viewer", "a DOS program", "a page".
     [[nodiscard]] virtual std::string_view program_words() const = 0;
-    // The program that shows image, built with layout(), which holds.
-    [[nodiscard]] virtual Result<std::vector<std::uint8_t>> write(const SegmentImage& image) const = 0;
+    // The program that shows image, built with layout(), which holds, and
+    // the options of the pack that asked for it (a page's language).
+    [[nodiscard]] virtual Result<std::vector<std::uint8_t>> write(const SegmentImage& image,
+                                                                  const DocumentOptions& options) const = 0;
     // The most bytes a program of the target can have; 0 when it is not carried.
     [[nodiscard]] virtual std::size_t largest_program() const = 0;
     // Whether a file claims to be one of the target's programs: its reader

@@ -56,7 +56,38 @@ Result<Done> read_options(const Arguments& arguments, DocumentOptions& options)
     return Done{};
 }
 
+bool is_letter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 } // namespace
+
+bool is_language_tag(std::string_view tag)
+{
+    // A language of 2 to 8 letters, then subtags of 1 to 8 letters or digits.
+    std::size_t at = 0;
+    std::size_t subtags = 0;
+    while (at <= tag.size()) {
+        const std::size_t end = std::min(tag.find('-', at), tag.size());
+        const std::string_view subtag = tag.substr(at, end - at);
+        const bool first = subtags == 0;
+        if (subtag.empty() || subtag.size() > 8 || (first && subtag.size() < 2))
+            return false;
+        for (const char c : subtag) {
+            if (!is_letter(c) && (first || !is_digit(c)))
+                return false;
+        }
+        ++subtags;
+        at = end + 1;
+    }
+    return true;
+}
 
 Result<DocumentCommand> parse_document_command(const std::vector<std::string>& args,
                                                std::set<std::string> valued,
@@ -75,8 +106,25 @@ Result<DocumentCommand> parse_document_command(const std::vector<std::string>& a
     command.options.input = positional[0];
     if (const auto read = read_options(command.arguments, command.options); !read.ok())
         return read.failure();
+    if (const auto lang = command.arguments.value("--lang")) {
+        if (!is_language_tag(*lang))
+            return Error::because("--lang: " + *lang + " is not a language tag (such as en, de or pt-BR)");
+        command.options.lang = *lang;
+    }
     command.reporting.strict = command.arguments.has("--strict");
     command.reporting.quiet = command.arguments.has("--quiet");
+    command.options.title = command.arguments.value("--title");
+    if (const auto name = command.arguments.value("--encoding")) {
+        const auto encoding = parse_encoding(*name);
+        if (!encoding)
+            return Error::because("unknown encoding " + *name + " (auto, utf8 or cp437)");
+        command.options.encoding = *encoding;
+    }
+    if (const auto lang = command.arguments.value("--lang")) {
+        if (!is_language_tag(*lang))
+            return Error{"", 0, 0, "--lang: " + *lang + " is not a language tag (such as en, de or pt-BR)"};
+        command.options.lang = *lang;
+    }
     return command;
 }
 

@@ -1,12 +1,13 @@
 // The command line of a command that reads a document (pack, check,
 // preview): one INPUT, the options of how it is read (--title, --encoding,
 // --from, --tabs, --wrap), of what is said about it (--strict, --quiet),
-// and the command's own options.
+// and the command's own options (among them pack's --lang).
 #pragma once
 
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "maker/base/result.h"
@@ -34,6 +35,11 @@ Result<DocumentCommand> parse_document_command(const std::vector<std::string>& a
                                                std::set<std::string> valued,
                                                const std::map<std::string, std::string>& aliases = {},
                                                std::set<std::string> flags = {});
+
+// Whether tag is a language tag as an HTML page's lang takes it: a
+// language of 2 to 8 letters, then subtags of up to 8 letters or digits,
+// joined by hyphens (en, de-CH, zh-Hant-TW).
+bool is_language_tag(std::string_view tag);
 
 // The target --target names, host when none is named. The error is the
 // usage error, with the names there are.

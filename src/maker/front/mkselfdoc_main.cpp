@@ -36,6 +36,7 @@ namespace {
 
 constexpr const char* usage_text =
     R"(Usage: mkselfdoc pack INPUT [-o OUTPUT] [--target TARGETS] [READING] [--strict] [--quiet]
+                     [--lang TAG]
        mkselfdoc check INPUT [--target TARGETS] [READING] [--strict] [--quiet]
        mkselfdoc preview INPUT [--keys KEYS | --pages [-o DIR]] [--format FORMAT]
                          [--target TARGET] [READING]
@@ -108,6 +109,7 @@ their input or the running mkselfdoc.
                     (default: the input's file name)
   --strict          every warning an error: exit 1, nothing written
   --quiet           no warnings or notes printed
+  --lang TAG        pack --target html: the page's language (default en)
   pack without -o writes beside INPUT under the target's usual name
   (notes, notes-arm64, NOTES.EXE, notes.exe, notes.html); preview --pages
   prints every page, one file each in DIR with -o (svg needs -o).

@@ -1,4 +1,5 @@
 // pack: a document into a new viewer program of each target named.
+#include <algorithm>
 #include <set>
 
 #include "maker/files/output_file.h"
@@ -56,7 +57,7 @@ public:
         if (m_command.reporting.strict &&
             (prepared.value().findings.warnings() > 0 || findings.warnings() > 0))
             return refuse(Error::about(output, "not written: --strict makes every warning an error"));
-        const auto program = target.write(*prepared.value().image);
+        const auto program = target.write(*prepared.value().image, options);
         if (!program.ok())
             return refuse(*program.error());
         const OutputRules rules{.new_mode = target.executable() ? program_mode : data_mode,
@@ -87,7 +88,8 @@ private:
 
 int pack_command(const CommandArguments& args, const Targets& targets)
 {
-    const auto parsed = parse_document_command(args, {"--output", "--target"}, {{"-o", "--output"}});
+    const auto parsed =
+        parse_document_command(args, {"--output", "--target", "--lang"}, {{"-o", "--output"}});
     if (!parsed.ok())
         return usage_error(parsed.error()->reason);
     const DocumentCommand& command = parsed.value();
@@ -100,6 +102,10 @@ int pack_command(const CommandArguments& args, const Targets& targets)
                            "under its usual name");
     if (!output && command.options.input == "-")
         return usage_error("pack of the standard input needs -o OUTPUT");
+    const bool page = std::any_of(chosen.value().begin(), chosen.value().end(),
+                                  [](const Target* target) { return target->name() == "html"; });
+    if (command.options.lang && !page)
+        return usage_error("--lang is for --target html (the language an HTML page says it is in)");
     PackRun run(command, targets);
     std::string refused;
     for (const Target* target : chosen.value()) {

@@ -27,6 +27,7 @@ struct DocumentOptions {
     std::optional<std::size_t> tab_width = 8;
     // The most columns of a line, longer ones wrapped; none leaves them.
     std::optional<std::size_t> wrap_width;
+    std::optional<std::string> lang; // an HTML page's language tag (pack --lang)
 };
 
 struct Document {

@@ -1,8 +1,11 @@
 // The viewer in a browser page, as a WebAssembly module with no library:
 // the segment, the screen's cells and the cursor in the module's memory,
 // the page's output services imported, and the command chain carried on
-// one key at a time from the page's key events.
+// one key at a time from the page's key events. The page may start the
+// viewer again after it has quit: a new console and viewer on the segment
+// the page has written anew.
 #include "chain/command_chain.h"
+#include "commands/print.h"
 #include "console/wasm/browser_console.h"
 #include "console/wasm/event_keys.h"
 #include "console/wasm/page_services.h"
@@ -13,7 +16,7 @@
 // What the page gives the module (its imports from "env").
 extern "C" {
 void page_open_output(uint32_t kind, const char* name, uint32_t length);
-void page_write_output(const uint8_t* bytes, uint32_t count);
+void page_write_output(const uint8_t* text, uint32_t count, uint32_t attribute);
 void page_close_output();
 }
 
@@ -26,9 +29,9 @@ public:
     {
         page_open_output(static_cast<uint32_t>(kind), name, static_cast<uint32_t>(length));
     }
-    void write_output(const uint8_t* bytes, size_t count) override
+    void write_output(const uint8_t* text, size_t count, uint8_t attribute) override
     {
-        page_write_output(bytes, static_cast<uint32_t>(count));
+        page_write_output(text, static_cast<uint32_t>(count), attribute);
     }
     void close_output() override { page_close_output(); }
 };
@@ -39,18 +42,38 @@ alignas(16) uint8_t segment_image[segment_size];
 constexpr size_t event_code_capacity = 32;
 char event_code[event_code_capacity + 1];
 
+// One run of the viewer, from its start to its quit.
+struct Session {
+    PageImports page;
+    Segment segment{segment_image};
+    BrowserConsole console{page};
+    Viewer viewer{segment, console};
+};
+
+// The session in place, built anew by every start: the module has no heap.
+alignas(Session) unsigned char session_place[sizeof(Session)];
+Session* session = nullptr;
+
+} // namespace
+} // namespace selfdoc
+
+// Placement new, which no header brings to a module without a library.
+void* operator new(size_t /*size*/, void* place) noexcept
+{
+    return place;
+}
+
+namespace selfdoc {
+namespace {
+
 BrowserConsole& browser_console()
 {
-    static PageImports page;
-    static BrowserConsole console(page);
-    return console;
+    return session->console;
 }
 
 Viewer& browser_viewer()
 {
-    static Segment segment(segment_image);
-    static Viewer viewer(segment, browser_console());
-    return viewer;
+    return session->viewer;
 }
 
 // Bits of key_for_event's modifiers, and of its answer above the key.
@@ -71,10 +94,29 @@ uint8_t* segment_bytes()
     return selfdoc::segment_image;
 }
 
-// Draws the first screen.
+// A new viewer on the segment the page has written: draws the first screen
+// on a blank one.
 void start()
 {
-    selfdoc::start_viewer(selfdoc::browser_viewer());
+    using namespace selfdoc;
+    if (session != nullptr)
+        session->~Session();
+    session = new (session_place) Session();
+    start_viewer(session->viewer);
+}
+
+// What the viewer waits for: 0 nothing (it has quit), 1 a command, 2 a
+// key for the open prompt's field.
+uint32_t waiting()
+{
+    return static_cast<uint32_t>(selfdoc::browser_viewer().waiting);
+}
+
+// Hands the page the printed view of the document.
+void printed_view()
+{
+    const selfdoc::PrintedBytes printed = selfdoc::printed_bytes(selfdoc::browser_viewer());
+    selfdoc::browser_console().show_printed_view(printed.first, printed.count);
 }
 
 // Carries out one key; 0 once the viewer has quit.
@@ -125,7 +167,9 @@ uint32_t key_for_event(uint32_t length, uint32_t typed, uint32_t modifiers)
     const Key key = selfdoc::key_for_event(event_code, static_cast<char32_t>(typed), held);
     if (key.scan == scan::none)
         return 0;
-    return (viewer_uses_key(key) ? key_used : 0) | static_cast<uint32_t>(key.scan) << 8 | key.character;
+    const bool field_open = browser_viewer().waiting == Waiting::field_key;
+    return (viewer_uses_key(key, field_open) ? key_used : 0) | static_cast<uint32_t>(key.scan) << 8 |
+           key.character;
 }
 
 } // extern "C"

@@ -123,37 +123,45 @@ TEST(EventKeys, TheKeyboardTableDecides)
     }
 }
 
+// With no prompt open the commands and the characters a field types are
+// kept (Ctrl+H, Enter, Backspace, Insert and Delete go to the browser); in
+// a prompt every key the field takes is kept too.
 TEST(EventKeys, TheBrowserKeepsWhatTheViewerNeverUses)
 {
     struct Case {
         Key key;
         bool used;
+        bool used_in_prompt;
     };
     const Case cases[] = {
-        {{0x3B, 0}, true},     // F1
-        {{0x44, 0}, true},     // F10
-        {{0x85, 0}, false},    // F11
-        {{0x86, 0}, false},    // F12
-        {{0x54, 0}, false},    // Shift+F1
-        {{0x50, 0}, true},     // Down
-        {{0x52, 0}, true},     // Insert
-        {{0x53, 0}, true},     // Delete
-        {{0x01, 0x1B}, true},  // Esc
-        {{0x1C, 0x0D}, true},  // Enter
-        {{0x0E, 0x08}, true},  // Backspace
-        {{0x0F, 0x09}, false}, // Tab
-        {{0x2D, 'x'}, true},   // x types into a field
-        {{0x21, 0x06}, true},  // Ctrl+F finds
-        {{0x14, 0x00}, true},  // Alt+T prints
-        {{0x19, 0x10}, false}, // Ctrl+P
-        {{0x13, 0x12}, false}, // Ctrl+R
-        {{0x9B, 0}, false},    // Alt+Left
-        {{0x77, 0}, false},    // Ctrl+Home
-        {{0x27, 0x94}, false}, // a character the field does not type
-        {{0, 'a'}, false},
+        {{0x3B, 0}, true, true},      // F1
+        {{0x44, 0}, true, true},      // F10
+        {{0x85, 0}, false, false},    // F11
+        {{0x86, 0}, false, false},    // F12
+        {{0x54, 0}, false, false},    // Shift+F1
+        {{0x50, 0}, true, true},      // Down
+        {{0x52, 0}, false, true},     // Insert
+        {{0x53, 0}, false, true},     // Delete
+        {{0x01, 0x1B}, true, true},   // Esc
+        {{0x1C, 0x0D}, false, true},  // Enter
+        {{0x0E, 0x08}, false, true},  // Backspace
+        {{0x23, 0x08}, false, true},  // Ctrl+H
+        {{0x0F, 0x09}, false, false}, // Tab
+        {{0x2D, 'x'}, true, true},    // x types into a field
+        {{0x39, ' '}, true, true},    // Space
+        {{0x21, 0x06}, true, true},   // Ctrl+F finds
+        {{0x14, 0x00}, true, true},   // Alt+T prints
+        {{0x19, 0x10}, false, false}, // Ctrl+P
+        {{0x13, 0x12}, false, false}, // Ctrl+R
+        {{0x9B, 0}, false, false},    // Alt+Left
+        {{0x77, 0}, false, false},    // Ctrl+Home
+        {{0x27, 0x94}, false, false}, // a character the field does not type
+        {{0, 'a'}, false, false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(viewer_uses_key(c.key), c.used) << static_cast<int>(c.key.scan);
+    for (const Case& c : cases) {
+        EXPECT_EQ(viewer_uses_key(c.key, false), c.used) << static_cast<int>(c.key.scan);
+        EXPECT_EQ(viewer_uses_key(c.key, true), c.used_in_prompt) << static_cast<int>(c.key.scan);
+    }
 }
 
 } // namespace

@@ -28,6 +28,9 @@ struct Case {
     const char* name;
     Damage damage;
     const char* reason_part;
+    // Another reason that also holds: a viewer of the sanitizer builds is
+    // so large that a segment appended to it passes the read bound.
+    const char* or_reason_part = nullptr;
 };
 
 void put_word(std::string& bytes, std::size_t at, std::uint16_t value)
@@ -77,7 +80,10 @@ void expect_refused(const TempDir& dir, const std::string& program, const Case& 
         EXPECT_EQ(run.out, "") << c.name << " " << command;
         EXPECT_EQ(run.err.rfind("mkselfdoc: " + dir.file("damaged") + ": ", 0), 0U)
             << c.name << ": " << run.err;
-        EXPECT_NE(run.err.find(c.reason_part), std::string::npos) << c.name << ": " << run.err;
+        const bool named =
+            run.err.find(c.reason_part) != std::string::npos ||
+            (c.or_reason_part != nullptr && run.err.find(c.or_reason_part) != std::string::npos);
+        EXPECT_TRUE(named) << c.name << ": " << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.name << ": " << run.err;
     }
 }
@@ -129,7 +135,7 @@ TEST(DamagedPrograms, HostViewers)
              put<std::uint64_t>(p, header + offsetof(Elf64_Shdr, sh_offset), p.size());
              p += copy;
          },
-         "places the document section at offset 0x"},
+         "places the document section at offset 0x", "more than any program this mkselfdoc writes"},
         {"section table pointed elsewhere in the loaded segment",
          [segment](std::string& p) {
              const std::size_t header = segment_section_header(p, segment);
@@ -148,7 +154,7 @@ TEST(DamagedPrograms, HostViewers)
         {"a document section moved to an address nothing maps",
          [segment](std::string& p) {
              put<std::uint64_t>(p, segment_section_header(p, segment) + offsetof(Elf64_Shdr, sh_addr),
-                                 0x7FFF00000000ULL);
+                                0x7FFF00000000ULL);
          },
          "no loaded segment maps its document section"},
         {"an entry point outside the code",

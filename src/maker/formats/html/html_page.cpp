@@ -70,19 +70,34 @@ std::vector<SegmentPiece> used_pieces(const SegmentImage& image)
             piece(block_address, block)};
 }
 
-std::string html_page(const SegmentImage& image, const PageParts& parts)
+std::string html_page(const SegmentImage& image, const PageParts& parts, std::string_view lang)
 {
     const std::string style = std::string(parts.style) + palette_rules();
-    std::string page = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n";
+    const std::string title = page_title(image);
+    std::string page =
+        "<!DOCTYPE html>\n<html lang=\"" + html_escaped(lang) + "\">\n<head>\n<meta charset=\"utf-8\">\n";
+    // Images only as data: the page's own empty icon, and the shapes its
+    // script draws over box drawing.
     page += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src " +
-            hash_source(parts.script) + " 'wasm-unsafe-eval'; style-src " + hash_source(style) + "\">\n";
+            hash_source(parts.script) + " 'wasm-unsafe-eval'; style-src " + hash_source(style) +
+            "; img-src data:\">\n";
     page += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
-    page += "<title>" + page_title(image) + "</title>\n";
-    page += "<style>" + style + "</style>\n</head>\n<body>\n";
-    page += "<div id=\"screen\" tabindex=\"-1\" aria-label=\"The document as the viewer shows it\"></div>\n";
-    page += "<p id=\"ended\" hidden></p>\n<pre id=\"printed\"></pre>\n";
+    page += "<title>" + title + "</title>\n<link rel=\"icon\" href=\"data:,\">\n";
+    page += "<style>" + style + "</style>\n</head>\n<body>\n<main>\n";
+    // The screen of cells, for the eyes; its lines as text and what changed
+    // after a key, for screen readers.
+    page += "<h1 class=\"heard\">" + title + "</h1>\n";
+    page += "<div id=\"screen\" aria-hidden=\"true\"></div>\n";
+    page +=
+        "<div id=\"lines\" class=\"heard\"></div>\n<div id=\"said\" class=\"heard\" role=\"status\"></div>\n";
+    page += "<p id=\"ended\" hidden></p>\n";
+    page +=
+        "<nav id=\"controls\" aria-label=\"Keys\"><div id=\"keys\"></div><div id=\"marks\" hidden></div>"
+        "<input id=\"typing\" aria-label=\"Text for the prompt\" autocomplete=\"off\" autocapitalize=\"off\" "
+        "spellcheck=\"false\"></nav>\n";
+    page += "<pre id=\"printed\"></pre>\n";
     page += "<noscript><p>This document is shown by a viewer that needs JavaScript and "
-            "WebAssembly.</p></noscript>\n";
+            "WebAssembly.</p></noscript>\n</main>\n";
     page += std::string(module_open) + base64_encoded(parts.module) + std::string(script_close) + "\n";
     for (const SegmentPiece& piece : used_pieces(image))
         page += piece_element(piece);

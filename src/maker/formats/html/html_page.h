@@ -37,8 +37,12 @@ struct SegmentPiece {
 // byte of a segment image is 0.
 std::vector<SegmentPiece> used_pieces(const SegmentImage& image);
 
-// The page that shows image.
-std::string html_page(const SegmentImage& image, const PageParts& parts);
+// The language a page says its text is in when its author names none.
+inline constexpr std::string_view default_page_lang = "en";
+
+// The page that shows image; lang is its language tag.
+std::string html_page(const SegmentImage& image, const PageParts& parts,
+                      std::string_view lang = default_page_lang);
 
 // Whether bytes begin as an HTML document does (with its doctype).
 bool is_html_page(std::span<const std::uint8_t> bytes);

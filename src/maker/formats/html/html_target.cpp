@@ -33,9 +33,11 @@ public:
             return std::nullopt;
         return "a browser opens a file as a page by a name that ends in .html";
     }
-    [[nodiscard]] Result<std::vector<std::uint8_t>> write(const SegmentImage& image) const override
+    [[nodiscard]] Result<std::vector<std::uint8_t>> write(const SegmentImage& image,
+                                                          const DocumentOptions& options) const override
     {
-        const std::string page = html_page(image, m_parts);
+        const std::string page =
+            html_page(image, m_parts, options.lang.value_or(std::string(default_page_lang)));
         return std::vector<std::uint8_t>(page.begin(), page.end());
     }
     // The module and the fullest segment in base64, with the rest of the page.

@@ -85,7 +85,8 @@ public:
 
     [[nodiscard]] const Result<SegmentLayout>& layout() const override { return m_layout; }
     [[nodiscard]] std::string_view program_words() const override { return "a DOS program"; }
-    [[nodiscard]] Result<std::vector<std::uint8_t>> write(const SegmentImage& image) const override
+    [[nodiscard]] Result<std::vector<std::uint8_t>> write(const SegmentImage& image,
+                                                          const DocumentOptions& /*options*/) const override
     {
         return make_dos_program(m_carried, m_layout.value(), image);
     }

@@ -85,10 +85,27 @@ TEST(HtmlPage, ThePolicyNamesTheScriptAndTheStyleItHolds)
     EXPECT_NE(style.find(".f6{color:#AA5500}"), std::string::npos);
     const auto digest = [](const std::string& text) { return base64_encoded(sha256(bytes_of(text))); };
     EXPECT_EQ(policy, "default-src 'none'; script-src 'sha256-" + digest(script) +
-                          "' 'wasm-unsafe-eval'; style-src 'sha256-" + digest(style) + "'");
+                          "' 'wasm-unsafe-eval'; style-src 'sha256-" + digest(style) + "'; img-src data:");
     std::vector<std::uint8_t> carried;
     EXPECT_TRUE(base64_decoded(between(page, "id=\"viewer-module\">", "</script>"), carried));
     EXPECT_EQ(carried, module);
+}
+
+// What a screen reader and the browser meet before the script runs: the
+// language, the main landmark with the title as its heading, the screen of
+// cells hidden from it and the text view and live region in its place, and
+// an icon of the page's own, so that no other is asked for.
+TEST(HtmlPage, LanguageLandmarkHeadingTextViewAndIcon)
+{
+    const std::string page = html_page(*image_of("text\n", "  A <Title>"), parts, "de-CH");
+    EXPECT_EQ(page.substr(0, 35), "<!DOCTYPE html>\n<html lang=\"de-CH\">");
+    EXPECT_EQ(between(page, "<main>\n", "\n"), "<h1 class=\"heard\">A &lt;Title&gt;</h1>");
+    EXPECT_NE(page.find("<div id=\"screen\" aria-hidden=\"true\"></div>"), std::string::npos);
+    EXPECT_NE(page.find("<div id=\"lines\" class=\"heard\"></div>"), std::string::npos);
+    EXPECT_NE(page.find("<div id=\"said\" class=\"heard\" role=\"status\"></div>"), std::string::npos);
+    EXPECT_NE(page.find("<link rel=\"icon\" href=\"data:,\">"), std::string::npos);
+    EXPECT_LT(page.find("</main>"), page.find("<script"));
+    EXPECT_EQ(html_page(*image_of("text\n", "T"), parts).substr(16, 16), "<html lang=\"en\">");
 }
 
 TEST(HtmlPage, TheTitleIsTheTitleRowsGlyphsEscaped)

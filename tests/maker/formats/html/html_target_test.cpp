@@ -56,6 +56,40 @@ TEST(HtmlTarget, PackInfoAndUnpack)
         std::string::npos);
 }
 
+// A page of a 40 KB document stays under 150 KB (bench/html_bench.py prints
+// what it is made of); --lang names its language, for HTML pages alone.
+TEST(HtmlTarget, ThePageOfA40KbDocumentAndItsLanguage)
+{
+    if (!SELFDOC_BROWSER_VIEWER_BUILT)
+        GTEST_SKIP() << "this mkselfdoc was built without the browser viewer";
+    TempDir dir;
+    std::string document;
+    for (int line = 0; document.size() < 40 * 1024; ++line)
+        document +=
+            "line " + std::to_string(line) + " of prose, ~1Ecoloured~07 now and then, ~~ and more words\n";
+    write_whole_file(dir.file("doc.txt"), document);
+    const std::string pack =
+        "pack " + quoted(dir.file("doc.txt")) + " --target html -o " + quoted(dir.file("doc.html"));
+    ProgramRun run = run_mkselfdoc(pack);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string page = read_whole_file(dir.file("doc.html"));
+    EXPECT_LT(page.size(), 150'000U);
+    EXPECT_NE(page.find("<html lang=\"en\">"), std::string::npos);
+
+    run = run_mkselfdoc(pack + " --lang pt-BR");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(read_whole_file(dir.file("doc.html")).find("<html lang=\"pt-BR\">"), std::string::npos);
+    for (const std::string wrong : {"e", "en_GB", "en-", "\"><script>", "toolonglanguage"}) {
+        run = run_mkselfdoc(pack + " --lang " + quoted(wrong));
+        EXPECT_EQ(run.status, 2) << wrong;
+        EXPECT_EQ(run.err.find("mkselfdoc: --lang: " + wrong + " is not a language tag"), 0U) << run.err;
+    }
+    run = run_mkselfdoc("pack " + quoted(dir.file("doc.txt")) + " --target dos --lang de -o " +
+                        quoted(dir.file("DOC.EXE")));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("--lang is for --target html"), std::string::npos) << run.err;
+}
+
 TEST(HtmlTarget, PreviewPictures)
 {
     TempDir dir;
