@@ -187,7 +187,8 @@ std::vector<DocumentOptions> readings()
 {
     std::vector<DocumentOptions> all;
     for (const Encoding encoding : encodings) {
-        for (const InputFormat from : {InputFormat::automatic, InputFormat::selfdoc, InputFormat::text}) {
+        for (const InputFormat from : {InputFormat::automatic, InputFormat::selfdoc, InputFormat::text,
+                                       InputFormat::terminal, InputFormat::markdown}) {
             DocumentOptions options;
             options.encoding = encoding;
             options.from = from;
@@ -215,7 +216,9 @@ void check_document(Bytes input, const DocumentOptions& options)
         check(!finding.message.empty() && finding.line >= 1 && finding.column >= 1,
               "a finding of the reading without its place");
     check_lines(document.lines);
-    if (options.wrap_width)
+    // Wrapping adds lines, and Markdown is laid out anew; terminal text
+    // keeps its lines.
+    if (options.wrap_width || options.from == InputFormat::markdown)
         return;
     check(document.input_lines == line_ends(document.lines),
           "lines counted as the author does not count them");

@@ -111,6 +111,14 @@ their input or the running mkselfdoc.
                     none reads as meant markup, selfdoc markup otherwise
   --from selfdoc    colour codes, ~~ and jump marks; --from text: no
                     markup, every tilde shows as it stands
+  --from terminal   what terminal programs print (MAN_KEEP_FORMATTING=1
+                    MANWIDTH=80 man ls): overstrike and colour sequences as
+                    colours, other escapes dropped, section headings marked
+  --from markdown   laid out for the screen: headings as bars with jump
+                    marks, a contents list, wrapped paragraphs, lists,
+                    tables, links numbered at the end. auto takes markdown
+                    for .md and .markdown files and terminal for input with
+                    overstrike or colour sequences
   --tabs N|keep     tab stops every N columns (8), or tabs kept as glyphs
   --wrap N          lines longer than N columns wrapped at their words
   --title TEXT      the title row, UTF-8, at most 78 characters, centred

@@ -33,7 +33,7 @@ Result<Document> read_document(std::span<const std::uint8_t> bytes, const Docume
     if (decoded.value().note)
         document.findings.add(*decoded.value().note);
     fold_to_glyphs(text, document.findings);
-    read_input_format(text, options.from, document.findings);
+    read_input_format(text, options.from, document.findings, options.input);
     expand_control_characters(text, options.tab_width, document.findings);
     if (options.wrap_width)
         wrap_lines(text, *options.wrap_width);

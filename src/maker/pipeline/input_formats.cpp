@@ -1,7 +1,11 @@
 #include "maker/pipeline/input_formats.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 
+#include "maker/pipeline/markdown_layout.h"
+#include "maker/pipeline/terminal_text.h"
 #include "maker/pipeline/tilde_reading.h"
 
 namespace selfdoc {
@@ -62,13 +66,50 @@ std::optional<FormatEvidence> claims_text(const TextLines& text)
                        "none of its tildes reads as intended markup");
 }
 
+// Overstruck characters or colour sequences, which no other text holds.
+std::optional<FormatEvidence> claims_terminal(const TextLines& text)
+{
+    const auto sign = terminal_sign(text);
+    if (!sign)
+        return std::nullopt;
+    return FormatEvidence{sign->line, sign->column,
+                          "it holds " + sign->what + " at " + std::to_string(sign->line) + ":" +
+                              std::to_string(sign->column)};
+}
+
+// Whether path's file name ends in one of the extensions, blank-separated,
+// compared without regard to case.
+bool has_extension(std::string_view path, std::string_view extensions)
+{
+    const auto dot = path.find_last_of('.');
+    if (dot == std::string_view::npos || path.find('/', dot) != std::string_view::npos)
+        return false;
+    std::string ending;
+    for (const char c : path.substr(dot))
+        ending += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::size_t start = 0;
+    while (start < extensions.size()) {
+        std::size_t end = extensions.find(' ', start);
+        if (end == std::string_view::npos)
+            end = extensions.size();
+        if (extensions.substr(start, end - start) == ending)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 // The rows in the order auto asks them: the formats that recognise
 // themselves by their own signs first, selfdoc markup before plain text.
 constexpr InputFormatRow rows[] = {
+    {InputFormat::terminal, "terminal", "terminal output", claims_terminal, read_terminal_text,
+     "--from text shows its control characters as glyphs"},
     {InputFormat::selfdoc, "selfdoc", "selfdoc markup", claims_selfdoc, read_selfdoc,
      "--from text shows every tilde as it stands"},
     {InputFormat::text, "text", "plain text", claims_text, read_text,
      "--from selfdoc reads the tildes as markup"},
+    {InputFormat::markdown, "markdown", "Markdown", nullptr, read_markdown,
+     "--from text shows it as it stands", ".md .markdown"},
 };
 
 const InputFormatRow& row_of(InputFormat format)
@@ -103,10 +144,23 @@ std::string input_format_names()
     return names;
 }
 
-void read_input_format(TextLines& text, InputFormat format, Findings& findings)
+void read_input_format(TextLines& text, InputFormat format, Findings& findings, std::string_view input)
 {
     if (format != InputFormat::automatic) {
         row_of(format).read(text, findings);
+        return;
+    }
+    for (const InputFormatRow& row : rows) {
+        if (row.extensions.empty() || !has_extension(input, row.extensions))
+            continue;
+        Finding note;
+        note.line = 1;
+        note.column = 1;
+        note.message = "read as " + std::string(row.words) + ", as its name ends in " +
+                       std::string(input.substr(input.find_last_of('.'))) + "; " + std::string(row.otherwise);
+        note.kind = FindingKind::note;
+        findings.add(std::move(note));
+        row.read(text, findings);
         return;
     }
     for (const InputFormatRow& row : rows) {

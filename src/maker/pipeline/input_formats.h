@@ -13,7 +13,7 @@
 
 namespace selfdoc {
 
-enum class InputFormat { automatic, selfdoc, text };
+enum class InputFormat { automatic, selfdoc, text, terminal, markdown };
 
 // Why auto takes a format, said in its note, and where the evidence stands.
 struct FormatEvidence {
@@ -36,6 +36,9 @@ struct InputFormatRow {
     void (*read)(TextLines& text, Findings& findings);
     // How a note says to choose another reading.
     std::string_view otherwise;
+    // auto: the endings of the file names it takes, before any row's
+    // claims are asked (".md .markdown"); empty for none.
+    std::string_view extensions = {};
 };
 
 // The formats --from names, auto not among them, in the order auto asks them.
@@ -46,10 +49,11 @@ std::optional<InputFormat> parse_input_format(std::string_view name);
 // The names --from takes, for messages: "auto, selfdoc or text".
 std::string input_format_names();
 
-// Reads text as format; under automatic, as the first row that claims it,
-// with a note that says which and why (none when the choice changes
-// nothing: selfdoc for a text without a tilde). The note's place is the
-// evidence's.
-void read_input_format(TextLines& text, InputFormat format, Findings& findings);
+// Reads text as format; under automatic, as the row whose extensions end
+// input (the path as given; "-" has none), else as the first row that
+// claims it, with a note that says which and why (none when the choice
+// changes nothing: selfdoc for a text without a tilde). The note's place is
+// the evidence's.
+void read_input_format(TextLines& text, InputFormat format, Findings& findings, std::string_view input = {});
 
 } // namespace selfdoc

@@ -23,6 +23,7 @@ void note_view_effects(std::span<const std::uint8_t> lines, Findings& findings)
 {
     const auto at = [&](std::size_t i) { return i < lines.size() ? lines[i] : byte_cr; };
     std::optional<Finding> last_colour;
+    std::uint8_t last_value = initial_text_attr;
     std::size_t number = 1;
     std::size_t line_start = 0;
     std::size_t glyphs = 0; // of the line so far
@@ -44,6 +45,7 @@ void note_view_effects(std::span<const std::uint8_t> lines, Findings& findings)
             first_long = Finding{number, column, "", FindingKind::note, {}};
         if (drawn.kind == MarkupKind::colour_code) {
             last_colour.reset();
+            last_value = drawn.value;
             if (drawn.value != initial_text_attr)
                 last_colour =
                     Finding{number,
@@ -78,7 +80,12 @@ void note_view_effects(std::span<const std::uint8_t> lines, Findings& findings)
             "to read them (--wrap 80 wraps them at their words)";
         findings.add(first_long);
     }
-    if (last_colour)
+    // A document that opens with a colour code on the background it ends on
+    // draws every page alike: the cleared window shows only the background.
+    const MarkupToken opening = draw_token(at(0), at(1), at(2));
+    const bool opens_in_it =
+        opening.kind == MarkupKind::colour_code && (opening.value >> 4) == (last_value >> 4);
+    if (last_colour && !opens_in_it)
         findings.add(*last_colour);
 }
 

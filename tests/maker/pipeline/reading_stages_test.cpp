@@ -166,7 +166,7 @@ TEST(InputFormats, AutoReadsTildesByTheirPlaces)
     EXPECT_NE(findings.kept()[0].message.find("--from text"), std::string::npos);
     EXPECT_EQ(parse_input_format("text"), InputFormat::text);
     EXPECT_FALSE(parse_input_format("rtf"));
-    EXPECT_EQ(input_format_names(), "auto, selfdoc or text");
+    EXPECT_EQ(input_format_names(), "auto, terminal, selfdoc, text or markdown");
 }
 
 TEST(StoredLines, PlainTextEscapesItsTildes)
@@ -269,7 +269,11 @@ TEST(ViewNotes, AColourLeftInForceAndAJumpMarkInMidLine)
     EXPECT_EQ(notes("~1Etitle~07\r\n~#1one\r\n"), std::vector<std::string>{});
     EXPECT_EQ(notes("x\r\n~1Etitle\r\nend\r\n"), std::vector<std::string>{"2:1"});
     EXPECT_EQ(notes("ab ~#2two ~#x\r\n~~#3\r\n"), std::vector<std::string>{"1:4"});
-    EXPECT_EQ(notes("~1E~#1a\r\n"), (std::vector<std::string>{"1:4", "1:1"}));
+    EXPECT_EQ(notes("x~1E~#1a\r\n"), (std::vector<std::string>{"1:5", "1:2"}));
+    // A document that opens on the background it ends on draws every page alike.
+    EXPECT_EQ(notes("~1E~#1a\r\n"), std::vector<std::string>{"1:4"});
+    EXPECT_EQ(notes("~1Bpage\r\n~30bar~17\r\n"), std::vector<std::string>{});
+    EXPECT_EQ(notes("~07page\r\n~30bar~17\r\n"), std::vector<std::string>{"2:7"});
     // Lines longer than the screen: one note at the first, where it leaves the row.
     const std::string long_line = "~1E" + std::string(81, 'x') + "~07\r\n";
     EXPECT_EQ(notes("short\r\n" + long_line + long_line), std::vector<std::string>{"2:84"});
