@@ -138,8 +138,9 @@ int preview_command(const CommandArguments& args, const Targets& targets)
         return print_pages(large ? large_preview_pages(document.large_image, large_bytes)
                                  : preview_pages(*document.image),
                            format, folder);
-    const PreviewEnd end = large ? run_large_preview(document.large_image, large_bytes, keys.value(), print_fails)
-                                 : run_preview(*document.image, keys.value(), print_fails);
+    const PreviewEnd end =
+        large ? run_large_preview(document.large_image, large_bytes, keys.value(), print_fails)
+              : run_preview(*document.image, keys.value(), print_fails);
     print_out(format.of(end.screen, end.running));
     return exit_ok;
 }

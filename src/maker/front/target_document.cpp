@@ -21,8 +21,8 @@ Result<PreparedDocument> prepare_for_target(const DocumentOptions& options, cons
     const Result<Done> large = target.large_layout();
     if (options.layout == BlockLayout::large && !large.ok())
         return Error::because("--layout large: " + large.error()->reason);
-    auto prepared = prepare_document(options, layout.value(), large.ok(), targets.document_read_limit(),
-                                     found_too_large);
+    auto prepared =
+        prepare_document(options, layout.value(), large.ok(), targets.document_read_limit(), found_too_large);
     if (!prepared.ok())
         return explained(prepared.failure(), target);
     return prepared;

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "maker/base/result.h"
-#include "maker/pipeline/encoding.h"
 #include "maker/codec/block_format.h"
+#include "maker/pipeline/encoding.h"
 #include "maker/pipeline/findings.h"
 #include "maker/pipeline/input_formats.h"
 
