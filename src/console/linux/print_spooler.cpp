@@ -77,9 +77,13 @@ bool find_on_path(char (&path)[path_room])
 
 enum class Ended : uint8_t { running, succeeded, failed };
 
-// How lp has ended, if it has: reaped once, without waiting.
+// How lp has ended, if it has: reaped once, without waiting. A job that
+// has no process (pid 0 or -1, which the kernel would read as "any
+// child") has ended.
 Ended reap(int pid)
 {
+    if (pid <= 0)
+        return Ended::succeeded;
     for (;;) {
         int status = 0;
         const long done = kernel::wait_child(pid, &status, WNOHANG);
@@ -105,9 +109,12 @@ Ended ended_within(int pid, int wait_ms)
     }
 }
 
-// Ends lp and everything it started, and reaps it.
+// Ends lp and everything it started, and reaps it. Only a process group of
+// a child of ours: -1 and 1 would reach every process there is.
 void stop(int pid)
 {
+    if (pid <= 1)
+        return;
     kernel::kill(-pid, SIGTERM);
     if (ended_within(pid, stop_wait_ms) != Ended::running)
         return;

@@ -706,6 +706,17 @@ class HostileDocuments(ScreenHarness):
         self.check_document(markup_document(), runs)
 
 
+def kill_group(pgid):
+    """Ends a process group that may be gone already. Not by the kill
+    command: procps-ng's takes part of a negative number for an option
+    ("kill -KILL -99999" signals the group 9), and one of them can reach
+    every process there is."""
+    try:
+        os.killpg(pgid, signal.SIGKILL)
+    except (ProcessLookupError, PermissionError):
+        pass
+
+
 def fake_spooler(folder, body):
     os.makedirs(folder, exist_ok=True)
     path = os.path.join(folder, "lp")
@@ -792,7 +803,7 @@ class PrintFaults(ScreenHarness):
         fake_spooler(bin_dir, f"echo $$ > {pid_file}; trap '' TERM; cat > {job}.part; sleep 8; mv {job}.part {job}")
         s = self.print_to("LPT1", None, env={"PATH": bin_dir + ":" + os.environ["PATH"]}, timeout=20.0)
         pid = int(open(pid_file).read())
-        self.addCleanup(lambda: subprocess.run(["kill", "-KILL", f"-{pid}"], capture_output=True))
+        self.addCleanup(kill_group, pid)
         s.keys("Escape")
         s.wait_for(lambda r: any(line.startswith("EXITED:0") for line in r), 10.0)
         # The viewer has quit; lp still finishes the job.
