@@ -367,8 +367,9 @@ TEST(Pack, BesideTheInputForEveryTargetNamed)
     for (const char* name : {"my notes.html", "my notes.exe", "MY_NOTES.EXE", "my notes"})
         EXPECT_NE(listing.find(name), std::string::npos) << listing;
     // A target this mkselfdoc carries no viewer for is refused by name.
-    if (run.status != 0)
+    if (run.status != 0) {
         EXPECT_NE(run.err.find("mkselfdoc: not written for "), std::string::npos) << run.err;
+    }
 
     // Never over the input: a Linux program of "notes" would be "notes".
     write_whole_file(dir.file("plain"), "text\n");
